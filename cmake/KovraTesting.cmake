@@ -1,0 +1,27 @@
+# Helpers for tests, fuzz targets and benchmarks.
+include(GoogleTest)
+
+# kovra_test(NAME LABEL SOURCES... LIBS ...)
+function(kovra_test name label)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} kovra_testsupport GTest::gtest GTest::gmock GTest::gtest_main kovra_options)
+  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# kovra_fuzz(NAME SOURCE LIBS...): a libFuzzer target when KOVRA_FUZZ is on;
+# otherwise the same entry point linked to a replay driver, so CTest runs the
+# checked-in corpus (tests/fuzz/corpus/NAME) on every build.
+function(kovra_fuzz name source)
+  add_executable(fuzz_${name} ${source})
+  target_link_libraries(fuzz_${name} PRIVATE ${ARGN} kovra_options)
+  if(KOVRA_FUZZ)
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
+    add_test(NAME fuzz_replay_${name}
+             COMMAND fuzz_${name} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
+    set_tests_properties(fuzz_replay_${name} PROPERTIES LABELS unit)
+  endif()
+endfunction()

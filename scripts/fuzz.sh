@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang's libFuzzer and runs each for a while,
+# starting from its checked-in corpus. Usage: scripts/fuzz.sh [seconds] [target]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+only="${2:-}"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+for bin in build/fuzz/tests/fuzz/fuzz_*; do
+  name="$(basename "$bin")"; name="${name#fuzz_}"
+  [ -n "$only" ] && [ "$only" != "$name" ] && continue
+  work="build/fuzz/corpus/$name"
+  mkdir -p "$work"
+  echo "== $name for ${seconds}s"
+  "$bin" -max_total_time="$seconds" "$work" "tests/fuzz/corpus/$name"
+done

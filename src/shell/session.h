@@ -1,0 +1,88 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <functional>
+
+namespace kovra {
+
+// The current-entry values: filled by the entry forms and menu procedures,
+// read by the write requests of both command sets, filled by some answers.
+struct CurrentArticle {
+    int number = 0;
+    QString name;
+    QString barCode;
+    int group = 0;     // group or department number
+    int taxIndex = 0;  // tax-rate index
+    double price = 0.0;
+};
+
+struct CurrentOperator {
+    int number = 0;
+    QString name;
+    qint64 password = 0;
+};
+
+struct CurrentCustomer {
+    int number = 0;
+    QString ibk;  // tax identification number
+    QString name;
+    std::array<QString, 3> address;  // address lines 1 to 3
+};
+
+struct CurrentDepartment {
+    // The department number is the current article's group number.
+    QString name;
+    QString taxLetter;
+};
+
+struct CurrentTextLine {
+    QString text;
+    int number = 0;
+};
+
+constexpr double kTaxRateUnset = 65535.0;
+
+// The shared state of one run: what the window and the procedures share.
+// One object per window (or per kovra-cli run, or per test); no globals.
+struct Session {
+    static constexpr int kInputBufferSize = 2000;
+
+    int DeviceType = 3;  // 3 = VNT, 2 = FAV
+    QByteArray InputBuffer = QByteArray(kInputBufferSize, '\0');
+    int InputPos = 0;
+    int SeqNo = 0;
+    QString CmdLabel;
+    QString AnswerText;
+    bool CmdDone = false;
+    bool FrameOK = false;
+    QString StatusHex;
+    int LastCmd = 0;
+    int RecTimeout = 40;
+    bool CommLogOn = false;
+    QString CommLogFile;
+    QByteArray FavAddr = QByteArray(3, '\0');
+    quint8 IdKasa = 4;
+    quint8 VerzDrz = 1;
+    int FontCharset = 1;
+    bool AbortFlag = false;
+    QByteArray FFLine = QByteArray(18, '\xFF');
+    bool FirstShow = true;
+
+    QString userName = QStringLiteral("Nepoznat");
+    int userLevel = 104;  // a lower level means more rights
+
+    CurrentArticle article;
+    CurrentOperator op;
+    CurrentCustomer customer;
+    CurrentDepartment department;
+    std::array<double, 4> taxRates{kTaxRateUnset, kTaxRateUnset, kTaxRateUnset, kTaxRateUnset};
+    CurrentTextLine textLine;
+
+    // The rights check, installed by the access layer; until then every
+    // level passes.
+    std::function<bool(int level)> checkRights;
+    bool CheckRights(int level) const { return checkRights ? checkRights(level) : true; }
+};
+
+}  // namespace kovra

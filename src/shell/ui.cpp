@@ -1,0 +1,21 @@
+#include "shell/ui.h"
+
+namespace kovra {
+
+QString Form::field(const QString& objectName) const {
+    for (const auto& f : fields)
+        if (f.first == objectName) return f.second;
+    return {};
+}
+
+void Form::setField(const QString& objectName, const QString& text) {
+    for (auto& f : fields) {
+        if (f.first == objectName) {
+            f.second = text;
+            return;
+        }
+    }
+    fields.append({objectName, text});
+}
+
+}  // namespace kovra

@@ -1,0 +1,65 @@
+#pragma once
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "shell/ui.h"
+
+namespace kovra::test {
+
+// A Ui whose answers a test queues in advance and which records everything a
+// procedure shows, in order. An unanswered question fails loudly: a test that
+// did not expect a dialog should not pass by accident.
+class ScriptedUi : public Ui {
+public:
+    // One record per thing shown: kind ("message", "information", "confirm",
+    // "input", "form", "saveFile", "openFile", "chooseFolder", "memo1",
+    // "memo2", "clearMemo2", "balloon") and its text.
+    struct Event {
+        QString kind;
+        QString text;
+    };
+
+    QQueue<bool> confirmAnswers;
+    QQueue<std::optional<QString>> inputAnswers;
+    QQueue<std::optional<QString>> fileAnswers;  // saveFile, openFile, chooseFolder
+    // Fills the form and returns OK or Cancel; called once per showForm.
+    QQueue<std::function<bool(Form&)>> formAnswers;
+    bool memoLog = false;
+    bool pluLog = false;
+
+    void message(const QString& text) override;
+    void information(const QString& text) override;
+    bool confirm(const QString& text, bool warning = false) override;
+    std::optional<QString> input(const QString& caption, const QString& prompt,
+                                 const QString& proposed) override;
+    bool showForm(Form& form) override;
+    std::optional<QString> saveFile(const QString& filter, const QString& proposed) override;
+    std::optional<QString> openFile(const QString& filter, const QString& folder) override;
+    std::optional<QString> chooseFolder(const QString& caption, const QString& start) override;
+    void memo1(const QString& text) override;
+    void memo2(const QString& text) override;
+    void clearMemo2() override;
+    void progress(int position, int maximum) override;
+    void progressWindow(bool shown, int position, int maximum) override;
+    void balloon(const QString& title, const QString& text) override;
+    void processMessages() override;
+    bool memoLogTicked() const override { return memoLog; }
+    bool pluLogTicked() const override { return pluLog; }
+
+    QList<Event> events;
+    QStringList memo1Lines, memo2Lines;  // what each memo holds now
+    QStringList messages;                // texts of message and information boxes
+    QList<QPair<int, int>> progressSteps;
+    int processed = 0;
+
+    QStringList eventsOf(const QString& kind) const;
+
+private:
+    std::optional<QString> nextFileAnswer(const QString& kind, const QString& text);
+};
+
+}  // namespace kovra::test

@@ -7,7 +7,7 @@ seconds="${1:-60}"
 only="${2:-}"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
-for bin in build/fuzz/tests/fuzz/fuzz_*; do
+for bin in build/fuzz/fuzz/fuzz_*; do
   name="$(basename "$bin")"; name="${name#fuzz_}"
   [ -n "$only" ] && [ "$only" != "$name" ] && continue
   work="build/fuzz/corpus/$name"

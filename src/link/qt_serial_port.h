@@ -10,7 +10,8 @@ namespace kovra {
 
 // The serial layer over QSerialPort: a real tty, a USB adapter or a pty (the
 // emulator's), found by port number through the rule of port_naming.h. Blocking
-// calls only: the program reads by polling and uses no port events.
+// calls only: the program reads by polling and uses no port events. Needs a
+// QCoreApplication object (its loop need not run) for the blocking waits.
 class QtSerialPort : public SerialPort {
 public:
     explicit QtSerialPort(QString programFolder);

@@ -12,6 +12,11 @@
 #include "support/temp_folder.h"
 #include "unit/link/scripted_serial_port.h"
 
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace kovra::test {
 
 // One App over a scripted port, a scripted window and a fresh program folder

@@ -93,6 +93,8 @@ int QtSerialPort::write(const QByteArray& bytes) {
         port_->clearError();
         fail(PortText::kWrite);
     }
+    // Hand the bytes to the driver at once; wait only for what did not fit.
+    port_->flush();
     while (port_->bytesToWrite() > 0) {
         const qint64 left = kWriteTimeoutMs - timer.elapsed();
         if (left <= 0 || !port_->waitForBytesWritten(int(left))) {

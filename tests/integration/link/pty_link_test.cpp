@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QSerialPort>
 
+#include <termios.h>
+
 #include "integration/link/pty_peer.h"
 #include "link/comm_settings.h"
 #include "link/port_naming.h"
@@ -84,8 +86,12 @@ QByteArray answer97(const QByteArray& request) {
 
 TEST(PtyLink, ReadContract) {
     PtyFixture f;
+    f.s.DeviceType = 2;  // FAV: 57600 whatever the file says
+    f.settings.SettingWrite(QStringLiteral("F_COMPORTSTOPBITS"), QStringLiteral("2"));
     ApplyCommSettings(f.app);
     ASSERT_TRUE(f.real.isOpen());
+    EXPECT_EQ(f.peer.outputSpeed(), B57600);
+    EXPECT_TRUE(f.peer.twoStopBits());
     f.peer.write(QByteArray(600, 'x'));
     PtyPeer::sleepMs(50);
     // Waiting bytes are taken up to the maximum at once...

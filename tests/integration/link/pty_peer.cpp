@@ -47,6 +47,18 @@ void PtyPeer::write(const QByteArray& bytes) {
     if (master_ >= 0) (void)!::write(master_, bytes.constData(), size_t(bytes.size()));
 }
 
+int PtyPeer::outputSpeed() const {
+    termios t{};
+    ::tcgetattr(slaveKeep_, &t);
+    return int(::cfgetospeed(&t));
+}
+
+bool PtyPeer::twoStopBits() const {
+    termios t{};
+    ::tcgetattr(slaveKeep_, &t);
+    return t.c_cflag & CSTOPB;
+}
+
 void PtyPeer::sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 void PtyPeer::hangUp() {

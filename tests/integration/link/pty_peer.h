@@ -20,6 +20,9 @@ public:
     void serve(std::function<void(const QByteArray& request, PtyPeer& peer)> answer);
     void write(const QByteArray& bytes);
     static void sleepMs(int ms);
+    // The line settings the port applied, as termios shows them on the pty.
+    int outputSpeed() const;  // B9600, B57600, ...
+    bool twoStopBits() const;
     // Closes the master: the port sees its peer vanish. hangUp() from the
     // test's thread, closeFromPeer() inside `answer`.
     void hangUp();

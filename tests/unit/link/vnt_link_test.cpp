@@ -260,6 +260,17 @@ TEST(VntExchange, TraceFileIsCreatedThenAppended) {
     EXPECT_EQ(f.folder.read(QStringLiteral("COMM_LOG_2024030514.LOG")).toStdString(), expected.toStdString());
 }
 
+TEST(VntExchange, TraceKeepsEarlierLinesAndEndsAnUnfinishedOne) {
+    VntFixture f;
+    f.s.CommLogOn = true;
+    f.s.CommLogFile = f.folder.file(QStringLiteral("trace.log"));
+    f.folder.write(QStringLiteral("trace.log"), "first\r\nedited by hand");
+    sendVnt(f, 74, {}, QStringLiteral(" X "));
+    EXPECT_TRUE(f.folder.read(QStringLiteral("trace.log"))
+                    .startsWith("first\r\nedited by hand\r\n05-03-24 14:22:01  saljem \r\n"));
+    EXPECT_TRUE(f.folder.read(QStringLiteral("trace.log")).endsWith("  primam \r\n\r\n"));  // no answer
+}
+
 TEST(VntExchange, PortAndParserFailuresAreReported) {
     const struct {
         const char* name;

@@ -43,9 +43,12 @@ TEST(DeviceText, BytesTheTablesDoNotNamePassUnchanged) {
     for (int b = 0; b < 256; ++b) {
         const QByteArray dev(1, char(b));
         const QByteArray pc = fromDeviceBytes(dev, 204);
-        if (b >= 0x80 && b <= 0xBF) EXPECT_NE(pc, dev) << b;
-        else EXPECT_EQ(pc, dev) << b;
-        if (b >= 0x80 && b <= 0xBF) EXPECT_EQ(toDeviceBytes(pc, 204), dev) << b;  // exact inverse
+        if (b >= 0x80 && b <= 0xBF) {
+            EXPECT_NE(pc, dev) << b;
+            EXPECT_EQ(toDeviceBytes(pc, 204), dev) << b;  // exact inverse
+        } else {
+            EXPECT_EQ(pc, dev) << b;
+        }
     }
 }
 

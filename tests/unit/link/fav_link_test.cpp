@@ -97,7 +97,9 @@ TEST(FavReceive, StateMachineCases) {
         for (const QByteArray& chunk : c.chunks) results << feed(s, chunk);
         EXPECT_EQ(results, c.results);
         EXPECT_EQ(s.InputPos, c.inputPos);
-        if (c.results.last() == kFavHeaderError) EXPECT_EQ(s.InputBuffer.left(3), QByteArray(3, '\0'));
+        if (c.results.last() == kFavHeaderError) {
+            EXPECT_EQ(s.InputBuffer.left(3), QByteArray(3, '\0'));
+        }
     }
 }
 

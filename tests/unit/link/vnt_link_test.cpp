@@ -309,7 +309,9 @@ TEST(VntExchange, PortAndParserFailuresAreReported) {
         EXPECT_TRUE(balloons[0].startsWith(QStringLiteral("Greska!!|Greska comm Komunikacije: ") + c.text))
             << balloons[0].toStdString();
         EXPECT_TRUE(f.activityLog().contains(QStringLiteral(" : Greska comm Komunikacije: ") + c.text));
-        if (QString(c.name) != QStringLiteral("parser")) EXPECT_TRUE(f.s.CmdDone);  // as it was
+        if (QString(c.name) != QStringLiteral("parser")) {
+            EXPECT_TRUE(f.s.CmdDone);  // as it was
+        }
         EXPECT_TRUE(f.routed.isEmpty());
     }
 }

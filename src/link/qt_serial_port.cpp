@@ -112,20 +112,21 @@ int QtSerialPort::write(const QByteArray& bytes) {
 
 QByteArray QtSerialPort::read(int maximum, int timeoutMs) {
     if (!port_->isOpen()) fail(PortText::kNotOpen);
-    QByteArray out;
-    if (maximum <= 0) return out;
-    out.reserve(maximum);
+    if (maximum <= 0) return {};
+    QByteArray out(maximum, Qt::Uninitialized);
+    qint64 have = 0;
     QElapsedTimer timer;
     timer.start();
     for (;;) {
-        const qint64 waiting = port_->bytesAvailable();
-        if (waiting > 0) {
-            out += port_->read(qMin<qint64>(waiting, maximum - out.size()));
-            if (out.size() >= maximum) return out;
+        // Straight into the answer: no chunk copies on the way.
+        const qint64 got = port_->read(out.data() + have, maximum - have);
+        if (got > 0) {
+            have += got;
+            if (have >= maximum) return out;
             continue;
         }
         const qint64 left = timeoutMs - timer.elapsed();
-        if (left < 0) return out;  // "more than" the time-out: the read ends strictly after it
+        if (left < 0) break;  // "more than" the time-out: the read ends strictly after it
         if (!port_->waitForReadyRead(int(left) + 1)) {
             const auto err = port_->error();
             port_->clearError();
@@ -135,6 +136,8 @@ QByteArray QtSerialPort::read(int maximum, int timeoutMs) {
                 fail(PortText::kRead);
         }
     }
+    out.truncate(have);
+    return out;
 }
 
 void QtSerialPort::purgeInput() {

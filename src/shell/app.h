@@ -9,6 +9,7 @@ class Clock;
 class Settings;
 class ActivityLog;
 class SerialPort;  // link/
+struct Link;       // link/: answer routing of both transports
 class Tables;      // tables/
 
 // What a procedure works on; built once per window (or per kovra-cli run, or
@@ -22,6 +23,7 @@ struct App {
     SerialPort* port = nullptr;
     Tables* db = nullptr;
     QString folder;  // the program folder
+    Link* link = nullptr;  // the command sets' answer parsers; none: nothing is routed
 };
 
 }  // namespace kovra

@@ -1,0 +1,64 @@
+#include "link/link.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include "shell/activity_log.h"
+#include "shell/app.h"
+#include "shell/clock.h"
+#include "shell/errors.h"
+#include "shell/format.h"
+#include "shell/ui.h"
+
+namespace kovra {
+
+QString hexDump(const char* bytes, qsizetype count) {
+    static const char digits[] = "0123456789ABCDEF";
+    QString out;
+    out.reserve(count * 3 + (count / 16) * 2);
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        out += u' ';
+        out += QLatin1Char(digits[b >> 4]);
+        out += QLatin1Char(digits[b & 15]);
+        if ((i + 1) % 16 == 0) out += QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+QString hexDump(const QByteArray& bytes) { return hexDump(bytes.constData(), bytes.size()); }
+
+void appendTrace(const QString& path, const QStringList& lines) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+    }
+    QByteArray out;
+    if (file.size() > 0) {
+        file.seek(file.size() - 1);
+        if (file.read(1) != "\n") out += "\r\n";
+    }
+    for (const QString& line : lines) {
+        out += line.toLatin1();
+        out += "\r\n";
+    }
+    file.seek(file.size());
+    if (file.write(out) != out.size() || !file.flush()) {
+        throw Error(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+    }
+}
+
+void reportCommError(App& app, const QString& text) {
+    const QString message = QStringLiteral("Greska comm Komunikacije: ") + text;
+    try {
+        app.log.ReportError(message, app.ui);
+    } catch (const std::exception&) {
+        app.ui.balloon(QStringLiteral("Greska!!"), message);
+    }
+}
+
+QString traceStamp(App& app) {
+    return FormatDateTime(QStringLiteral("dd-mm-yy hh:nn:ss"), app.clock.now());
+}
+
+}  // namespace kovra

@@ -1,0 +1,104 @@
+// CPU cost of one VNT and one FAV exchange without the wire: build the frame,
+// write it to a port that answers at once from memory, receive, check, route.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include "null_ui.h"
+#include "link/fav_link.h"
+#include "link/link.h"
+#include "link/serial_port.h"
+#include "link/vnt_link.h"
+#include "shell/activity_log.h"
+#include "shell/app.h"
+#include "shell/clock.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+
+using namespace kovra;
+
+namespace {
+
+// Answers each request with the answer the test prepared for its SEQ byte.
+class MemoryPort : public SerialPort {
+public:
+    std::function<QByteArray(const QByteArray&)> device;
+    void setSettings(const LineSettings& s) override { settings_ = s; }
+    LineSettings settings() const override { return settings_; }
+    bool isOpen() const override { return open_; }
+    void open() override { open_ = true; }
+    void close() override { open_ = false; }
+    int write(const QByteArray& b) override {
+        pending_ = device(b);
+        return int(b.size());
+    }
+    QByteArray read(int, int) override { return std::exchange(pending_, QByteArray()); }
+    void purgeInput() override {}
+
+private:
+    LineSettings settings_;
+    bool open_ = false;
+    QByteArray pending_;
+};
+
+struct BenchApp {
+    QTemporaryDir dir;
+    Session s;
+    NullUi ui;
+    FakeClock clock;
+    Settings settings{dir.path()};
+    ActivityLog log{settings, clock, dir.path()};
+    MemoryPort port;
+    Link link;
+    App app{s, ui, clock, settings, log, &port, nullptr, dir.path(), &link};
+};
+
+QByteArray vntAnswer(char seq, char cmd, const QByteArray& data) {
+    QByteArray body = QByteArray(1, seq) + cmd + data + '\x04' + QByteArray(6, '\x80') + '\x05';
+    QByteArray covered = char(0x21 + body.size()) + body;
+    return '\x01' + covered + vntCheckChars(covered.constData(), covered.size()) + '\x03';
+}
+
+}  // namespace
+
+static void BM_VntExchange(benchmark::State& state) {
+    BenchApp b;
+    // A tax-rate answer with data, so the answer goes past the status check
+    // to its parser.
+    QByteArray answers[256];
+    for (int seq = 0x20; seq < 0xFF; ++seq) answers[seq] = vntAnswer(char(seq), 97, "17.00,7.50,-1,-1");
+    b.port.device = [&](const QByteArray& req) { return answers[uchar(req[2])]; };
+    int parsed = 0;
+    b.link.vntParsers.insert(97, [&](App&) { ++parsed; });
+    b.s.CmdLabel = QStringLiteral(" CITANJE PORESKIH STOPA ");
+    for (auto _ : state) {
+        NextSeqVnt(b.s);
+        const QByteArray frame = BuildVntFrame(b.s.SeqNo, 97);
+        Send_Fn3(b.app, frame, int(frame.size()));
+    }
+    if (parsed != int(state.iterations())) state.SkipWithError("answers were not routed");
+}
+BENCHMARK(BM_VntExchange);
+
+static void BM_FavExchange(benchmark::State& state) {
+    BenchApp b;
+    b.s.DeviceType = 2;
+    b.s.IdKasa = 1;
+    b.s.VerzDrz = 17;
+    Session device = b.s;
+    b.port.device = [&](const QByteArray& req) {
+        device.SeqNo = uchar(req[6]);
+        return BuildFavFrame(device, 103, QByteArray(24, '\x11'));
+    };
+    int parsed = 0;
+    b.link.favParsers.insert(103, [&](App&) { ++parsed; });
+    for (auto _ : state) {
+        NextSeqFav(b.s);
+        const QByteArray frame = BuildFavFrame(b.s, 103);
+        Send_Fn2(b.app, frame, int(frame.size()));
+    }
+    if (parsed != int(state.iterations())) state.SkipWithError("answers were not routed");
+}
+BENCHMARK(BM_FavExchange);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,214 @@
+// The real port layer over a pseudo-terminal: the read contract, the exchange
+// budget of 41 reads, discovery and the port's failures. Real time, generous
+// margins: RecTimeout is 100 ms here, so 41 reads take a little over 4 s.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSerialPort>
+
+#include <termios.h>
+
+#include "integration/link/pty_peer.h"
+#include "link/comm_settings.h"
+#include "link/port_naming.h"
+#include "link/qt_serial_port.h"
+#include "link/vnt_link.h"
+#include "shell/errors.h"
+#include "unit/link/link_fixture.h"
+
+using namespace kovra;
+using namespace kovra::test;
+
+namespace {
+
+constexpr int kRecTimeout = 100;
+
+// Counts the reads the transport makes through the real port.
+class CountingPort : public SerialPort {
+public:
+    explicit CountingPort(SerialPort& inner) : inner_(inner) {}
+    int reads = 0;
+    void setSettings(const LineSettings& s) override { inner_.setSettings(s); }
+    LineSettings settings() const override { return inner_.settings(); }
+    bool isOpen() const override { return inner_.isOpen(); }
+    void open() override { inner_.open(); }
+    void close() override { inner_.close(); }
+    int write(const QByteArray& b) override { return inner_.write(b); }
+    QByteArray read(int maximum, int timeoutMs) override {
+        ++reads;
+        return inner_.read(maximum, timeoutMs);
+    }
+    void purgeInput() override { inner_.purgeInput(); }
+
+private:
+    SerialPort& inner_;
+};
+
+// An App whose port is the real one, reached as ports/com7 in its folder.
+struct PtyFixture : LinkFixture {
+    PtyPeer peer;
+    QtSerialPort real{folder.path()};
+    CountingPort counting{real};
+    QList<int> routed;
+
+    PtyFixture() {
+        // The port's blocking waits need an application object, not a running loop.
+        static int argc = 1;
+        static char name[] = "link_pty_test";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+        QDir(folder.path()).mkdir(QStringLiteral("ports"));
+        QFile::link(peer.slavePath(), folder.file(QStringLiteral("ports/com7")));
+        settings.SettingWrite(QStringLiteral("F_COMPORTNUMBER"), QStringLiteral("7"));
+        LineSettings line;
+        line.portNumber = 7;
+        real.setSettings(line);
+        app.port = &counting;
+        s.RecTimeout = kRecTimeout;
+        link.vntParsers.insert(97, [this](App&) { routed << 97; });
+    }
+    void send97() {
+        NextSeqVnt(s);
+        const QByteArray frame = BuildVntFrame(s.SeqNo, 97);
+        s.CmdLabel = QStringLiteral(" CITANJE PORESKIH STOPA ");
+        Send_Fn3(app, frame, int(frame.size()));
+    }
+};
+
+QByteArray answer97(const QByteArray& request) {
+    return vntAnswer(uchar(request[2]), 97, "17.00,-1,-1,-1", bytes({0x80, 0x80, 0x80, 0x80, 0x80, 0x80}));
+}
+
+}  // namespace
+
+TEST(PtyLink, ReadContract) {
+    PtyFixture f;
+    f.s.DeviceType = 2;  // FAV: 57600 whatever the file says
+    f.settings.SettingWrite(QStringLiteral("F_COMPORTSTOPBITS"), QStringLiteral("2"));
+    ApplyCommSettings(f.app);
+    ASSERT_TRUE(f.real.isOpen());
+    EXPECT_EQ(f.peer.outputSpeed(), B57600);
+    EXPECT_TRUE(f.peer.twoStopBits());
+    f.peer.write(QByteArray(600, 'x'));
+    PtyPeer::sleepMs(50);
+    // Waiting bytes are taken up to the maximum at once...
+    EXPECT_EQ(f.real.read(500, 1000).size(), 500);
+    EXPECT_EQ(f.real.read(500, kRecTimeout).size(), 100);
+    // ...and with nothing waiting the read ends after the time-out, empty.
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(f.real.read(500, kRecTimeout).isEmpty());
+    EXPECT_GT(t.elapsed(), kRecTimeout);
+    EXPECT_LT(t.elapsed(), kRecTimeout + 1000);
+    EXPECT_EQ(f.real.write("ab"), 2);
+    f.real.close();
+    try {
+        f.real.close();
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Device not opened."));
+    }
+}
+
+TEST(PtyLink, AnswerSplitAcrossReads) {
+    PtyFixture f;
+    f.peer.serve([](const QByteArray& req, PtyPeer& p) {
+        const QByteArray a = answer97(req);
+        p.write(QByteArray(3, 0x16) + a.left(7));
+        PtyPeer::sleepMs(2 * kRecTimeout + 50);  // the first read has ended by now
+        p.write(a.mid(7));
+    });
+    f.send97();
+    EXPECT_EQ(f.routed, QList<int>{97});
+    EXPECT_GE(f.counting.reads, 2);
+    EXPECT_FALSE(f.real.isOpen());
+    EXPECT_TRUE(f.ui.eventsOf(QStringLiteral("balloon")).isEmpty());
+}
+
+TEST(PtyLink, AnswerAfter35ReadsOfSilenceIsTaken) {
+    PtyFixture f;
+    f.peer.serve([](const QByteArray& req, PtyPeer& p) {
+        PtyPeer::sleepMs(35 * kRecTimeout);
+        p.write(answer97(req));
+    });
+    f.send97();
+    EXPECT_EQ(f.routed, QList<int>{97});
+    EXPECT_GE(f.counting.reads, 30);
+    EXPECT_LE(f.counting.reads, 41);
+}
+
+TEST(PtyLink, NothingAfter41Reads) {
+    PtyFixture f;
+    f.s.CmdDone = true;
+    f.peer.serve([](const QByteArray& req, PtyPeer& p) {
+        PtyPeer::sleepMs(41 * kRecTimeout + 1000);
+        p.write(answer97(req));
+    });
+    QElapsedTimer t;
+    t.start();
+    f.send97();
+    EXPECT_EQ(f.counting.reads, 41);
+    EXPECT_GT(t.elapsed(), 41 * kRecTimeout);
+    EXPECT_TRUE(f.routed.isEmpty());
+    EXPECT_FALSE(f.s.CmdDone);
+}
+
+TEST(PtyLink, DiscoveryListsFreeAndHeldPorts) {
+    PtyFixture f;
+    auto find = [&](int n) -> std::optional<FoundPort> {
+        for (const FoundPort& p : discoverPorts(f.folder.path()))
+            if (p.number == n) return p;
+        return std::nullopt;
+    };
+    auto free = find(7);
+    ASSERT_TRUE(free);
+    EXPECT_FALSE(free->held);
+    EXPECT_EQ(free->path, f.folder.file(QStringLiteral("ports/com7")));
+
+    ApplyCommSettings(f.app);  // our own port now holds it
+    auto held = find(7);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held->held);
+
+    // A second port on the same device is refused.
+    QtSerialPort second(f.folder.path());
+    LineSettings line;
+    line.portNumber = 7;
+    second.setSettings(line);
+    try {
+        second.open();
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Cannot open device COM7"));
+    }
+    try {
+        f.real.open();
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Device is allready opened."));
+    }
+}
+
+TEST(PtyLink, VanishedPeerIsAPortFailure) {
+    {
+        SCOPED_TRACE("gone before the request");
+        PtyFixture f;
+        ApplyCommSettings(f.app);
+        f.peer.hangUp();
+        f.send97();
+        EXPECT_EQ(f.ui.eventsOf(QStringLiteral("balloon")),
+                  QStringList{QStringLiteral("Greska!!|Greska comm Komunikacije: Unable to write to port.")});
+    }
+    {
+        SCOPED_TRACE("gone while the answer is awaited");
+        PtyFixture f;
+        f.peer.serve([](const QByteArray&, PtyPeer& p) { p.closeFromPeer(); });
+        f.send97();
+        EXPECT_EQ(f.ui.eventsOf(QStringLiteral("balloon")),
+                  QStringList{QStringLiteral("Greska!!|Greska comm Komunikacije: Unable to read from port.")});
+        EXPECT_LT(f.counting.reads, 41);
+    }
+}

@@ -130,11 +130,13 @@ struct SampleArticle {
 }  // namespace
 
 QByteArray defaultProgramMemory() {
-    return firmwareImage(kProgramBlocks * kBlockBytes, "FAV FISCAL REGISTER FW 3.07 2023-11-20", 0x5EED0001u);
+    static const QByteArray image = firmwareImage(kProgramBlocks * kBlockBytes, "FAV FISCAL REGISTER FW 3.07 2023-11-20", 0x5EED0001u);
+    return image;
 }
 
 QByteArray defaultFmProgramMemory() {
-    return firmwareImage(kFmProgramBlocks * kBlockBytes, "FM BLOCK FW 1.02", 0x5EED0002u);
+    static const QByteArray image = firmwareImage(kFmProgramBlocks * kBlockBytes, "FM BLOCK FW 1.02", 0x5EED0002u);
+    return image;
 }
 
 FavState sampleState() {

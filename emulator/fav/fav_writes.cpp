@@ -37,7 +37,8 @@ FavDevice::Answer FavDevice::writeTaxRate(const QByteArray& d) {
 // four rates as four requests in quick succession; they land in one record
 // when the last record is a change of the same minute.
 void FavDevice::recordTaxRates() {
-    const QDateTime now = clock_().addSecs(state_.clockOffsetSeconds);
+    const QDateTime host = clock_ ? clock_() : QDateTime::currentDateTime();
+    const QDateTime now = host.addSecs(state_.clockOffsetSeconds);
     QByteArray stamp;
     putBe16(stamp, packedDate(now.date()));
     putBe16(stamp, packedTime(now.time()));

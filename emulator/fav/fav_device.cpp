@@ -19,9 +19,8 @@ QList<Reply> FavDevice::receive(const QByteArray& bytes) {
     for (const Request& request : reader_.feed(bytes)) {
         // A frame for another address is another device's business: stay silent.
         if (request.address != state_.address) continue;
-        const std::optional<Answer> a = answer(request);
-        if (!a) continue;
-        replies.append(Reply{buildFrame(state_.address, request.seq, a->command, a->data), request.command});
+        const Answer a = answer(request);
+        replies.append(Reply{buildFrame(state_.address, request.seq, a.command, a.data), request.command});
     }
     return replies;
 }
@@ -68,7 +67,7 @@ std::optional<quint8> FavDevice::checkIbsa(const QByteArray& data, int fields) c
     return std::nullopt;
 }
 
-std::optional<FavDevice::Answer> FavDevice::answer(const Request& request) {
+FavDevice::Answer FavDevice::answer(const Request& request) {
     const QByteArray& d = request.data;
     // Write requests carry the technician's IBSA behind their fields.
     auto write = [&](int fields, Answer (FavDevice::*handler)(const QByteArray&)) {

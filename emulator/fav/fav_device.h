@@ -35,6 +35,7 @@ public:
     const FavState& contents() const { return state_; }
     // Request frames dropped for bad check bytes or terminator.
     int rejectedFrames() const { return reader_.rejected(); }
+    qsizetype pendingBytes() const { return reader_.pending(); }
 
 private:
     struct Answer {
@@ -42,7 +43,8 @@ private:
         QByteArray data;
     };
 
-    std::optional<Answer> answer(const Request& request);
+    // Every request addressed to the device gets an answer, a refusal included.
+    Answer answer(const Request& request);
     static Answer acknowledge();
     static Answer refuse(quint8 error);
     // A refusal when the write request does not end in an acceptable IBSA

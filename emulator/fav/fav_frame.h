@@ -51,6 +51,7 @@ public:
     QList<Request> feed(const QByteArray& bytes);
     // Frames dropped for bad check bytes or terminator since construction.
     int rejected() const { return rejected_; }
+    // Bytes held back while a frame is incomplete: never more than one frame.
     qsizetype pending() const { return buffer_.size(); }
 
 private:

@@ -4,6 +4,9 @@
 
 #include <QJsonObject>
 
+#include <QRandomGenerator>
+
+#include "emulator/fav/fav_device.h"
 #include "fav_requests.h"
 
 namespace kovra::emu::favtest {
@@ -71,6 +74,21 @@ TEST(FavLink, DamagedOrForeignFramesGetNoAnswerAndDoNotHideTheNextOne) {
         ASSERT_EQ(replies.size(), 1) << "the next sound frame is answered";
         EXPECT_EQ(parse(replies[0].frame).command, 103);
     }
+}
+
+TEST(FavLink, LongNoiseFullOfStartBytesHoldsBackAtMostOneFrame) {
+    fav::FavDevice dev([] { return kNow; });
+    QRandomGenerator random(4711);
+    QByteArray noise(64 * 1024, '\0');
+    for (char& c : noise) c = random.bounded(4) == 0 ? char(0xAA) : char(random.bounded(256));
+    for (qsizetype at = 0; at < noise.size(); at += 100) {
+        EXPECT_TRUE(dev.receive(noise.mid(at, 100)).isEmpty());
+        ASSERT_LE(dev.pendingBytes(), 255 + 12);
+    }
+    const QList<Reply> replies = dev.receive(request(101, hex("02")));
+    ASSERT_EQ(replies.size(), 1) << "the frame after the noise is answered at once";
+    EXPECT_EQ(parse(replies[0].frame).data.left(1), hex("02"));
+    EXPECT_GT(dev.rejectedFrames(), 0);
 }
 
 TEST(FavLink, AnswersCarryTheFixedIdentityWhateverTheRequestSays) {

@@ -43,6 +43,25 @@ struct CurrentTextLine {
 
 constexpr double kTaxRateUnset = 65535.0;
 
+// Values the VNT command set keeps between a request and its answer, and for
+// the procedures that read them afterwards.
+struct VntValues {
+    QString LastSerialNo;  // command 90
+    QString LastFiscalNo;  // command 90
+    QString LastIbo;       // command 99
+    quint8 TradeMode = 0xCC;  // command 99: 0xC2, 0xCC or 0xCE
+    int LogoWidth = 0;     // command 128
+    int LogoHeight = 0;    // command 128
+    QString FirstIBK;      // the first customer of a find-next run
+    int CurrentCustomerNo = 0;  // the number a customer answer is stored under
+    int operatorNo = 0;    // the operator asked for, kept for the 112 answer
+};
+
+// Values the FAV command set keeps between a request and its answer, and for
+// the procedures that read them afterwards.
+struct FavValues {
+};
+
 // The shared state of one run: what the window and the procedures share.
 // One object per window (or per kovra-cli run, or per test); no globals.
 struct Session {
@@ -78,6 +97,9 @@ struct Session {
     CurrentDepartment department;
     std::array<double, 4> taxRates{kTaxRateUnset, kTaxRateUnset, kTaxRateUnset, kTaxRateUnset};
     CurrentTextLine textLine;
+
+    VntValues vnt;
+    FavValues fav;
 
     // The rights check, installed by the access layer; until then every
     // level passes.

@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!nak && !frame) std::abort();
         }
     }
-    device->takeChanged();
-    device->state();
+    if (device->takeChanged()) device->state();  // what the runner writes back
     return 0;
 }

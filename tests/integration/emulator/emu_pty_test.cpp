@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <csignal>
 
+#include "device.h"
 #include "emu_process.h"
 #include "support/temp_folder.h"
 #include "vnt_wire.h"
@@ -123,3 +124,44 @@ TEST(EmuPty, RefusesBadOptionsWithAMessage) {
     EXPECT_TRUE(fav.errors().contains("FAV device is not built"));
 #endif
 }
+
+#ifdef KOVRA_EMU_WITH_FAV
+// The FAV family on the same runner: command 103 answered with a frame that
+// the program accepts when its IdKasa is 1 and its VerzDrz 17.
+TEST(EmuPty, AnswersFavCommand103WithAFrameTheProgramAccepts) {
+    const QJsonObject state =
+        kovra::emu::makeFavDevice([] { return QDateTime::currentDateTime(); })->state();
+    const QByteArray address = QByteArray::fromHex(state.value("address").toString().toLatin1());
+    ASSERT_EQ(address.size(), 3);
+    QByteArray request = QByteArray::fromHex("AA0111") + address + QByteArray::fromHex("016700");
+    unsigned char sum = 0, x = 0;
+    for (char c : request) {
+        sum = static_cast<unsigned char>(sum + static_cast<unsigned char>(c));
+        x ^= static_cast<unsigned char>(c);
+    }
+    request += char(sum);
+    request += char(x);
+    request += char(0x0D);
+
+    EmuProcess emu;
+    ASSERT_TRUE(emu.openLine(emu.start({"--family", "fav"})));
+    emu.write(request);
+    QByteArray a = emu.readUntil(0x0D, 3000);
+    for (int i = 0; i < 20 && (a.size() < 9 || a.size() < static_cast<unsigned char>(a[8]) + 12); ++i)
+        a += emu.readUntil(0x0D, 500);
+    ASSERT_GE(a.size(), 12);
+    ASSERT_EQ(a.left(3), QByteArray::fromHex("AA0111"));
+    const int len = static_cast<unsigned char>(a[8]) + 12;
+    ASSERT_GE(a.size(), len);
+    EXPECT_EQ(static_cast<unsigned char>(a[7]), 103);
+    unsigned char s2 = 0, x2 = 0;
+    for (int i = 0; i < len - 3; ++i) {
+        s2 = static_cast<unsigned char>(s2 + static_cast<unsigned char>(a[i]));
+        x2 ^= static_cast<unsigned char>(a[i]);
+    }
+    EXPECT_EQ(static_cast<unsigned char>(a[len - 3]), s2);
+    EXPECT_EQ(static_cast<unsigned char>(a[len - 2]), x2);
+    EXPECT_EQ(a[len - 1], char(0x0D));
+    EXPECT_EQ(emu.stop(), 0);
+}
+#endif

@@ -218,6 +218,7 @@ void Runner::send(const QByteArray& bytes) {
         const int count = qMin(group, int(bytes.size()) - at);
         sleepUntilNs(start + (at + count) * perByte);
         writeAll(bytes.mid(at, count));
+        if (!waitMs(0)) return;  // a slow line must not hold off a stop signal
     }
     lineFreeNs_ = start + bytes.size() * perByte;
 }

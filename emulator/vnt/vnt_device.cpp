@@ -177,8 +177,12 @@ QByteArray VntDevice::writeTaxRates(const Request& r) {
         if (!v || *v < 0 || *v > 9999) return ack(r, kErrRange);
         rates[i] = int(*v);
     }
+    // Every change of the rates is written into the fiscal memory; when that
+    // is full the device keeps the rates it has.
+    qint64 used = 18 + 17;
+    for (const FiscalRecord& f : s_.fiscalRecords) used += f.body.size() + 2;
+    if (used > kFiscalSize) return ack(r, kErrFull);
     s_.taxRates = rates;
-    // Every change of the rates is written into the fiscal memory.
     int changes = 0;
     for (const FiscalRecord& f : s_.fiscalRecords) changes += f.type == kTaxChange;
     s_.fiscalRecords.append({kTaxChange, taxChangeRecord(now(), (changes + 1) & 0xFF, rates)});

@@ -132,7 +132,11 @@ void Runner::makeLink() {
 }
 
 void Runner::loadState() {
-    if (options_.statePath.isEmpty() || !QFileInfo::exists(options_.statePath)) return;
+    if (options_.statePath.isEmpty()) return;
+    if (!QFileInfo::exists(options_.statePath)) {
+        saveState();  // the sample contents, as a file to edit or to start the next run from
+        return;
+    }
     QFile f(options_.statePath);
     if (!f.open(QIODevice::ReadOnly))
         fail(QStringLiteral("cannot read the state file %1: %2").arg(options_.statePath, f.errorString()));

@@ -1,5 +1,7 @@
 #include "vnt/vnt_device.h"
 
+#include <cctype>
+
 #include "vnt/vnt_fiscal.h"
 #include "vnt/vnt_numbers.h"
 

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonValue>
+#include <cctype>
 #include <stdexcept>
 
 namespace kovra::emu::vnt {
@@ -36,6 +37,10 @@ QByteArray text(const QJsonObject& o, const char* key, int maxBytes) {
     if (v.isUndefined()) return {};
     if (!v.isString()) fail(QStringLiteral("state: \"%1\" must be a text").arg(QLatin1String(key)));
     QByteArray b = deviceBytes(v.toString(), key);
+    // A control byte in a stored text would end or restart the answer frame.
+    for (char c : b)
+        if (quint8(c) < 0x20 || c == 0x7F)
+            fail(QStringLiteral("state: \"%1\" holds a control character").arg(QLatin1String(key)));
     if (b.size() > maxBytes)
         fail(QStringLiteral("state: \"%1\" is longer than %2 characters").arg(QLatin1String(key)).arg(maxBytes));
     return b;
@@ -293,7 +298,7 @@ VntState VntState::fromJson(const QJsonObject& j) {
     }
     if (j.contains("ibo")) s.ibo = text(j, "ibo", 13);
     if (j.contains("ipo")) s.ipo = text(j, "ipo", 12);
-    if (j.contains("tradeMode")) s.tradeMode = quint8(integer(j, "tradeMode", 0, 255));
+    if (j.contains("tradeMode")) s.tradeMode = quint8(integer(j, "tradeMode", 0x20, 0xFF));
     if (j.contains("serialNo")) s.serialNo = text(j, "serialNo", 12);
     if (j.contains("fiscalNo")) s.fiscalNo = text(j, "fiscalNo", 12);
     if (j.contains("version")) s.version = text(j, "version", 12);

@@ -67,6 +67,8 @@ TEST(VntState, RefusesStatesThatDoNotFitWithTheField) {
         {withArticle("name", QString::fromUtf8("Cijena €")), "name"},
         {withArticle("name", "123456789012345678901"), "name"},
         {withArticle("priceCents", "12"), "priceCents"},
+        {withArticle("name", "Mli\u0003jeko"), "control character"},
+        {QJsonObject{{"tradeMode", 3}}, "tradeMode"},
         {QJsonObject{{"departments", QJsonArray{QJsonObject{}}}}, "departments"},
         {QJsonObject{{"customers", QJsonArray{QJsonObject{{"ibk", "123"}}}}}, "ibk"},
         {QJsonObject{{"textLines", QJsonObject{{"48", "x"}}}}, "text line 48"},

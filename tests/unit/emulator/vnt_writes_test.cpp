@@ -16,6 +16,8 @@ QDateTime hostTime(QDate(2024, 5, 15), QTime(10, 15, 0));
 
 class VntWrites : public ::testing::Test {
 protected:
+    void SetUp() override { hostTime = QDateTime(QDate(2024, 5, 15), QTime(10, 15, 0)); }
+
     std::unique_ptr<Device> d = makeVntDevice([] { return hostTime; });
     unsigned char seq = 0x20;
 
@@ -136,7 +138,6 @@ TEST_F(VntWrites, ClockFollowsTheHostFromTheTimeLastSet) {
     EXPECT_EQ(ask(62, "").data, "01-02-25 08:31:30");
     for (const char* bad : {"31-02-25 08:30:00", "01-02-25 8:30:00", "01.02.25 08:30:00"})
         EXPECT_TRUE(refused(ask(61, bad))) << bad;
-    hostTime = QDateTime(QDate(2024, 5, 15), QTime(10, 15, 0));
 }
 
 TEST_F(VntWrites, IbsaLogonChecksTheNumberTheDeviceKnows) {

@@ -149,9 +149,11 @@ QByteArray VntDevice::department(const Request& r) {
 QByteArray VntDevice::customerRecord(const Request& r, const Customer& c) const {
     QByteArray d = "P," + c.ibk + '\t' + c.name + '\t' + c.address[0] + '\t' + c.address[1] + '\t'
                    + c.address[2] + '\t';
-    // The fourth address line is filled with blanks so that the record never
-    // comes out shorter than 40 bytes.
-    d += c.address[3].leftJustified(qMax(int(c.address[3].size()), 40 - int(d.size()) - 1), ' ') + '\t';
+    // The fourth address line only fills the record: padded with blanks so
+    // that it never comes out shorter than 40 bytes, cut so that it never
+    // runs past the 106 bytes a reader of customer records takes in.
+    const int room = 106 - int(d.size()) - 1;
+    d += c.address[3].leftJustified(qMax(int(c.address[3].size()), 40 - int(d.size()) - 1), ' ').left(room) + '\t';
     return reply(r, d);
 }
 

@@ -13,7 +13,7 @@ QDateTime at(int y, int m, int d, int hh = 21, int mm = 0) {
     return QDateTime(QDate(y, m, d), QTime(hh, mm, 0));
 }
 
-QByteArray sampleProgramImage() {
+QByteArray makeProgramImage() {
     QByteArray image(kProgramSize, char(0xFF));
     quint32 x = 0x1234567u;
     for (int i = 0; i < 16 * 1024; ++i) {  // the firmware's code area
@@ -22,6 +22,12 @@ QByteArray sampleProgramImage() {
     }
     const QByteArray id("KOVRA VNT FIRMWARE 01.23");
     image.replace(0x100, id.size(), id);
+    return image;
+}
+
+// Built once: every device shares it until a state file brings another.
+QByteArray sampleProgramImage() {
+    static const QByteArray image = makeProgramImage();
     return image;
 }
 

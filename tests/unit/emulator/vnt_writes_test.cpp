@@ -126,6 +126,14 @@ TEST_F(VntWrites, CustomersByIbk) {
     EXPECT_EQ(ask(152, write).data, "P");
     const QByteArray record = ask(152, "R4300000000017").data;
     EXPECT_EQ(record, "P,4300000000017\tNovi kupac\tMostar\tSpanski trg 1\t88000\t \t");
+    // With every field at its 18 characters the filler line is cut so that
+    // the record stays within what the program reads.
+    const QByteArray full = "P4300000000024\t" + QByteArray(18, 'N') + "\t" + QByteArray(18, '1') + "\t"
+                            + QByteArray(18, '2') + "\t" + QByteArray(18, '3') + "\t" + QByteArray(18, '4');
+    EXPECT_EQ(ask(152, full).data, "P");
+    const QByteArray long_ = ask(152, "R4300000000024").data;
+    EXPECT_EQ(long_.size(), 106);
+    EXPECT_TRUE(long_.endsWith("\t" + QByteArray(13, '4') + "\t"));
     EXPECT_EQ(ask(152, "D4300000000017").data, "P");
     EXPECT_EQ(ask(152, "R4300000000017").data, "F");
     EXPECT_EQ(ask(152, "P430000000001\tKratak IBK\ta\tb\tc\t ").data, "F");

@@ -97,11 +97,11 @@ void writeSqlite(const TableDef& def, const std::vector<const Row*>& rows, const
     {
         sqlite3* raw = nullptr;
         const int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &raw,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         Db db(raw);
         if (rc != SQLITE_OK) fail(target, raw ? sqliteText(raw) : QStringLiteral("cannot create the file"));
         // The temporary file is never seen half-built, so it needs no journal.
-        exec(db.get(), QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"), target);
+        exec(db.get(), QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-32768;"), target);
         exec(db.get(), QStringLiteral("BEGIN"), target);
         QStringList cols, names, marks;
         for (const FieldDef& f : def.fields) {
@@ -115,6 +115,20 @@ void writeSqlite(const TableDef& def, const std::vector<const Row*>& rows, const
                            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(quoted(def.name), names.join(u','), marks.join(u',')),
                            target);
+        // Rows come in primary-key order, so the unique index grows at its end
+        // while they go in; the other indexes are built afterwards in one sort
+        // each instead of a tree update per row.
+        auto createIndex = [&](const IndexDef& ix) {
+            QStringList f;
+            for (const QString& n : ix.fields) f << quoted(n);
+            exec(db.get(),
+                 QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                     .arg(ix.primary ? QStringLiteral("UNIQUE ") : QString(), quoted(ix.name), quoted(def.name),
+                          f.join(u',')),
+                 target);
+        };
+        createIndex(def.primaryIndex());
+        std::vector<QByteArray> texts(size_t(def.fields.size()));
         for (const Row* r : rows) {
             for (int i = 0; i < def.fields.size(); ++i) {
                 const Cell& c = (*r)[size_t(i)];
@@ -122,8 +136,10 @@ void writeSqlite(const TableDef& def, const std::vector<const Row*>& rows, const
                 case FieldType::Float: sqlite3_bind_double(ins.get(), i + 1, c.num); break;
                 case FieldType::Integer: sqlite3_bind_int(ins.get(), i + 1, int(c.num)); break;
                 case FieldType::String: {
-                    const QByteArray u = c.str.toUtf8();
-                    sqlite3_bind_text(ins.get(), i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+                    // Kept alive until the step, so SQLite need not copy it.
+                    QByteArray& u = texts[size_t(i)];
+                    u = c.str.toUtf8();
+                    sqlite3_bind_text(ins.get(), i + 1, u.constData(), int(u.size()), SQLITE_STATIC);
                     break;
                 }
                 }
@@ -132,16 +148,8 @@ void writeSqlite(const TableDef& def, const std::vector<const Row*>& rows, const
             sqlite3_reset(ins.get());
         }
         ins.reset();
-        // Indexes after the rows: one sort each instead of a tree update per row.
-        for (const IndexDef& ix : def.indexes) {
-            QStringList f;
-            for (const QString& n : ix.fields) f << quoted(n);
-            exec(db.get(),
-                 QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                     .arg(ix.primary ? QStringLiteral("UNIQUE ") : QString(), quoted(ix.name), quoted(def.name),
-                          f.join(u',')),
-                 target);
-        }
+        for (const IndexDef& ix : def.indexes)
+            if (!ix.primary) createIndex(ix);
         exec(db.get(), QStringLiteral("COMMIT"), target);
         if (sqlite3_close(db.release()) != SQLITE_OK) fail(target, QStringLiteral("cannot close the file"));
     }
@@ -158,7 +166,7 @@ void writeSqlite(const TableDef& def, const std::vector<const Row*>& rows, const
 
 std::vector<Row> readSqlite(const TableDef& def, const QString& path) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK) fail(path, raw ? sqliteText(raw) : QStringLiteral("cannot open the file"));
     // A table file is outside input: no schema code of it may run.

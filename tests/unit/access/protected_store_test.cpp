@@ -136,3 +136,11 @@ TEST_F(StoreFixture, UnwritableFileShowsTheErrorAndLogsNothing) {
     EXPECT_TRUE(ui.memo2Lines.isEmpty());
     EXPECT_FALSE(QFile::exists(log.fileNameFor(clock.now())));
 }
+
+// A line built outside the program (PBKDF2 in Python, DES-EDE by the openssl
+// tool, fixed IV) pins key derivation and framing together: a change to the
+// passphrase, salt or count would make every existing store unreadable.
+TEST(StoreLine, ReadsALineBuiltByOtherTools) {
+    const QByteArray line = "TFbYrnpNWqXBG9F45LE2YK5V6tHVfGWqVnJDzQOP6rtW8K3NkCI+ESbllLS7zSfFpJTAya1oTR30bFfAHOuvjw==";
+    EXPECT_EQ(decodeStoreLine(line), QStringLiteral("12345") + QString(11, u' '));
+}

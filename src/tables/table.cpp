@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "shell/errors.h"
@@ -12,7 +13,12 @@ namespace kovra {
 namespace {
 
 int compareCells(const Cell& a, const Cell& b, bool numeric) {
-    if (numeric) return a.num < b.num ? -1 : (a.num > b.num ? 1 : 0);
+    if (numeric) {
+        // A NaN from a foreign file sorts first, so the order stays total.
+        const bool na = std::isnan(a.num), nb = std::isnan(b.num);
+        if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
+        return a.num < b.num ? -1 : (a.num > b.num ? 1 : 0);
+    }
     return a.str.compare(b.str);
 }
 
@@ -302,7 +308,10 @@ const Row& Table::currentRow() const {
 
 double Table::asFloat(const QString& field) const { return currentRow()[size_t(fieldIndex(field))].num; }
 int Table::asInteger(const QString& field) const {
-    return int(currentRow()[size_t(fieldIndex(field))].num);
+    // Float columns may hold anything; the conversion must not overflow.
+    const double v = currentRow()[size_t(fieldIndex(field))].num;
+    if (std::isnan(v)) return 0;
+    return int(std::clamp(v, -2147483648.0, 2147483647.0));
 }
 
 QString Table::asString(const QString& field) const {
@@ -348,7 +357,7 @@ Cell Table::converted(int field, const QVariant& v) const {
         if (!ok) throw Error(QStringLiteral("Invalid value for field '%1'").arg(fd.name));
     }
     if (fd.type == FieldType::Integer) {
-        if (c.num < -2147483648.0 || c.num > 2147483647.0)
+        if (!(c.num >= -2147483648.0 && c.num <= 2147483647.0))
             throw Error(QStringLiteral("Value %1 out of range for field '%2'").arg(c.num).arg(fd.name));
         c.num = double(qint32(c.num));
     }

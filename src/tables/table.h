@@ -103,7 +103,8 @@ public:
     }
     // Moves to the first row at or after `values` on the current index (as
     // many leading index fields as values are given); past the end the cursor
-    // stands on the last row with eof() true.
+    // stands on the last row with eof() true. A value that does not convert
+    // to its column's type (typed text on a number index) throws.
     void findNearest(const QVariantList& values);
 
     // --- fields of the current row (the edit buffer while editing) -----------

@@ -2,6 +2,7 @@
 #include <pugixml.hpp>
 
 #include <QFileInfo>
+#include <cmath>
 #include <sstream>
 
 #include "shell/errors.h"
@@ -110,6 +111,7 @@ std::vector<Row> tableFromXml(const TableDef& def, const QByteArray& xml, const 
             }
             bool ok = false;
             r[size_t(i)].num = f.type == FieldType::Integer ? double(text.toInt(&ok)) : text.toDouble(&ok);
+            if (ok && std::isnan(r[size_t(i)].num)) ok = false;
             if (!ok)
                 fail(source, QStringLiteral("row %1: column %2 holds '%3', no number").arg(rows.size() + 1).arg(f.name, text));
         }

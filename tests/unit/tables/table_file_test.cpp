@@ -174,6 +174,10 @@ TEST(TableFile, BadXmlIsAClearError) {
          "<FIELD attrname=\"F_SIFRA_GRUPA\" fieldtype=\"r8\"/><FIELD attrname=\"F_NAZIV_GRUPA\" fieldtype=\"string\" WIDTH=\"32\"/>"
          "</FIELDS></METADATA><ROWDATA><ROW F_ID_KASE=\"1\" F_SIFRA_GRUPA=\"x\"/></ROWDATA></DATAPACKET>",
          "row 1: column F_SIFRA_GRUPA holds 'x', no number"},
+        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"F_ID_KASE\" fieldtype=\"r8\"/>"
+         "<FIELD attrname=\"F_SIFRA_GRUPA\" fieldtype=\"r8\"/><FIELD attrname=\"F_NAZIV_GRUPA\" fieldtype=\"string\" WIDTH=\"32\"/>"
+         "</FIELDS></METADATA><ROWDATA><ROW F_ID_KASE=\"1\"/><ROW F_SIFRA_GRUPA=\"nan\"/></ROWDATA></DATAPACKET>",
+         "row 2: column F_SIFRA_GRUPA holds 'nan', no number"},
     };
     for (const Case& c : cases) {
         try {

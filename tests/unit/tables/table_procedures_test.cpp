@@ -24,7 +24,7 @@ struct Procedures : ::testing::Test {
     std::unique_ptr<ActivityLog> log;
     std::unique_ptr<Tables> db;
     std::unique_ptr<App> app;
-    QList<int> levelsAsked;
+    std::vector<int> levelsAsked;  // QList's == trips UBSan on two empty lists
 
     void SetUp() override {
         createEmptyTableFiles(folder.path());
@@ -48,7 +48,7 @@ struct Procedures : ::testing::Test {
         ASSERT_TRUE(db->OtvoriBazuPodataka(folder.path(), ui));
         app.reset(new App{session, ui, clock, *settings, *log, nullptr, db.get(), folder.path()});
         session.checkRights = [this](int level) {
-            levelsAsked << level;
+            levelsAsked.push_back(level);
             return true;
         };
     }
@@ -102,7 +102,7 @@ TEST_F(Procedures, EmptyAllTablesKeepsOtherRegistersAndLeveling) {
     emptyAllTables(*app);  // No: nothing happens
     EXPECT_EQ(db->f_roba.recordCount(), 3);
     emptyAllTables(*app);
-    EXPECT_EQ(levelsAsked, (QList<int>{98, 98}));
+    EXPECT_EQ(levelsAsked, (std::vector<int>{98, 98}));
     ASSERT_EQ(ui.eventsOf(QStringLiteral("confirm")).size(), 2);
     EXPECT_EQ(ui.eventsOf(QStringLiteral("confirm"))[0],
               QStringLiteral("Jeste li sigurni da zelite obrisate\r\n sve tabele baze podataka!"));
@@ -129,7 +129,7 @@ TEST_F(Procedures, DeleteAllRowsOfOneTab) {
     struct Case {
         Table* table;
         const char* file;
-        QList<int> levels;
+        std::vector<int> levels;
     };
     const Case cases[] = {
         {&db->f_por_stope, "f_por_stope.cds", {99}}, {&db->f_operateri, "f_operateri.cds", {99}},

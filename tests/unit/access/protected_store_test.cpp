@@ -80,6 +80,8 @@ TEST_F(StoreFixture, PlainLayout) {
     int sum = 0;
     for (char c : head) sum += static_cast<unsigned char>(c);
     EXPECT_EQ(plain, head + QByteArray::number(sum));
+    EXPECT_TRUE(storePlain(QString(), QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)))
+                    .startsWith("31-12-2024 23:59:58 " + QByteArray(20, ' ')));
     // Code page 1250 bytes count as 0..255 in the sum.
     const QByteArray cp = storePlain(QStringLiteral("č"), QDateTime(QDate(2024, 3, 5), QTime(9, 7, 1)));
     EXPECT_EQ(cp.at(20), '\xE8');

@@ -42,6 +42,10 @@ Tables::Tables(const Settings& settings, ActivityLog* log) : log_(log) {
 
 Tables::~Tables() {
     if (log_) log_->headerFields = nullptr;
+    try {
+        closeAll();
+    } catch (const Error&) {
+    }
 }
 
 QList<Table*> Tables::all() {

@@ -20,8 +20,10 @@ class Ui;
 // articles, the bar-code search, a leveling batch) put the register filter
 // back with restoreViewFilter().
 //
-// At shutdown the owner calls closeAll(), which writes every changed table;
-// the destructor writes nothing.
+// At shutdown the owner calls closeAll(), which writes every changed table
+// and throws when a file cannot be written, so the error can be shown. The
+// destructor closes whatever is still open as well, so that no change is
+// lost when an owner forgets; errors there cannot be shown and are dropped.
 class Tables {
 public:
     // Reads the seven register numbers once (a value that is no whole number

@@ -73,8 +73,7 @@ TEST_F(Database, RegisterNumberViews) {
         db.f_roba.setString(QStringLiteral("F_NAZIV_ROBE"), QStringLiteral("Pod dvojkom"));
         db.f_roba.post();
         EXPECT_EQ(db.f_roba.recordCount(), 1);
-        db.closeAll();  // no explicit save: closing writes it
-    }
+    }  // no explicit save and no closeAll: the data module's end writes it
     EXPECT_TRUE(ui.messages.isEmpty());
     settings("FID_ROBA=1\r\n");
     Settings s(folder.path());

@@ -147,4 +147,37 @@ static void BM_IndexSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexSwitch)->Unit(benchmark::kMicrosecond);
 
+// "Obrisi sve" on a full article list: one delete per row through the view.
+static void BM_DeleteAllRows(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Table t(robaDef());
+        t.open();
+        fill(t);
+        state.ResumeTiming();
+        t.first();
+        while (!t.isEmpty()) t.deleteRecord();
+        t.mergeChangeLog();
+    }
+}
+BENCHMARK(BM_DeleteAllRows)->Unit(benchmark::kMillisecond);
+
+// An answer parser storing one article: locate, edit or append, post.
+static void BM_StoreArticleRow(benchmark::State& state) {
+    auto& t = fixture().table;
+    t.setIndexName(QString());
+    int n = 1;
+    for (auto _ : state) {
+        if (t.locate(QStringLiteral("F_ID_KASE;F_SIFRA_ROBE"), {1, n})) t.edit();
+        else t.append();
+        t.setFloat(QStringLiteral("F_ID_KASE"), 1);
+        t.setFloat(QStringLiteral("F_SIFRA_ROBE"), n);
+        t.setString(QStringLiteral("F_NAZIV_ROBE"), QStringLiteral("Procitani artikl"));
+        t.setInteger(QStringLiteral("F_NW"), 0);
+        t.post();
+        n = n % kArticles + 1;
+    }
+}
+BENCHMARK(BM_StoreArticleRow);
+
 BENCHMARK_MAIN();

@@ -1,0 +1,97 @@
+// The program's serial layer and transports against the emulator over a real
+// pseudo-terminal: the two sides were written from opposite ends of the same
+// exchanges, so this is where a misreading on either side shows.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include "integration/emulator/emu_process.h"
+#include "link/comm_settings.h"
+#include "link/fav_link.h"
+#include "link/qt_serial_port.h"
+#include "link/vnt_link.h"
+#include "unit/link/link_fixture.h"
+
+namespace kovra::test {
+namespace {
+
+struct EmuLink : LinkFixture {
+    EmuProcess emu;
+    RealClock realClock;
+    QtSerialPort real{folder.path()};
+    App live{s, ui, realClock, settings, log, &real, nullptr, folder.path(), &link};
+    QList<QByteArray> answers;
+
+    explicit EmuLink(const char* family) {
+        static int argc = 1;
+        static char name[] = "link_emu_test";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+        const QString slave = emu.start({QStringLiteral("--family"), QString::fromLatin1(family),
+                                         QStringLiteral("--link"),
+                                         folder.file(QStringLiteral("ports/com1"))});
+        EXPECT_FALSE(slave.isEmpty());
+        // A real device is given generous time per read on a loaded machine.
+        s.RecTimeout = 200;
+        auto keep = [this](App& a) { answers << a.s.InputBuffer.left(64); };
+        link.vntParsers.insert(74, keep);
+        link.vntParsers.insert(90, keep);
+        link.favParsers.insert(103, keep);
+    }
+};
+
+TEST(LinkAgainstEmulator, VntStatusAndDeviceInformationRoundTrips) {
+    EmuLink f("vnt");
+    f.s.DeviceType = 3;
+    ApplyCommSettings(f.live);  // port 1 resolves to ports/com1, the emulator
+
+    NextSeqVnt(f.s);
+    f.s.CmdLabel = QStringLiteral(" CITANJE STATUSA UREDJAJA ");
+    QByteArray frame = BuildVntFrame(f.s.SeqNo, 74);
+    Send_Fn3(f.live, frame, int(frame.size()));
+    // The status answer carries data, so it is no short answer: it reaches its
+    // parser, checked and moved to offset 0.
+    ASSERT_EQ(f.answers.size(), 1) << f.ui.memo2Lines.join(u'|').toStdString();
+    EXPECT_EQ(f.answers[0].left(4), QByteArray("\x01\x31\x20\x4A", 4));
+
+    NextSeqVnt(f.s);
+    frame = BuildVntFrame(f.s.SeqNo, 90, QByteArray("1"));
+    Send_Fn3(f.live, frame, int(frame.size()));
+    ASSERT_EQ(f.answers.size(), 2);
+    EXPECT_TRUE(f.ui.memo2Lines.isEmpty()) << f.ui.memo2Lines.join(u'|').toStdString();
+    EXPECT_EQ(f.answers[1][2], char(0x21));  // the sequence number echoed
+    EXPECT_EQ(f.answers[1][3], char(90));
+
+    // A status-only answer: the date and time write is confirmed executed.
+    f.s.CmdLabel = QStringLiteral(" UPIS DATUMA I VREMENA ");
+    NextSeqVnt(f.s);
+    frame = BuildVntFrame(f.s.SeqNo, 61, QByteArray("05-03-24 14:22:01"));
+    Send_Fn3(f.live, frame, int(frame.size()));
+    ASSERT_EQ(f.ui.memo2Lines.size(), 2);  // the status line and its empty line
+    EXPECT_TRUE(f.s.CmdDone) << f.ui.memo2Lines.join(u'|').toStdString();
+    EXPECT_TRUE(f.ui.memo2Lines.first().startsWith(
+        QStringLiteral("Funkcija 61 UPIS DATUMA I VREMENA  je izvrsena  ;  ErrNumberFD=0")))
+        << f.ui.memo2Lines.join(u'|').toStdString();
+    EXPECT_EQ(f.ui.eventsOf(QStringLiteral("balloon")), QStringList());
+}
+
+TEST(LinkAgainstEmulator, FavConnectionTestIsAnsweredWhenTheFrameBytesAreSetUp) {
+    EmuLink f("fav");
+    f.s.DeviceType = 2;
+    f.s.IdKasa = 1;
+    f.s.VerzDrz = 17;
+    ApplyCommSettings(f.live);  // 57600 bit/s whatever the settings say
+
+    NextSeqFav(f.s);
+    const QByteArray frame = BuildFavFrame(f.s, 103);
+    Send_Fn2(f.live, frame, int(frame.size()));
+    ASSERT_EQ(f.answers.size(), 1) << f.ui.memo2Lines.join(u'|').toStdString();
+    EXPECT_EQ(f.answers[0].left(3), QByteArray("\xAA\x01\x11"));
+    EXPECT_EQ(f.s.LastCmd, 103);
+    EXPECT_EQ(f.ui.eventsOf(QStringLiteral("balloon")), QStringList());
+}
+
+}  // namespace
+}  // namespace kovra::test

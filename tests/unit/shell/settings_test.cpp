@@ -17,6 +17,8 @@ struct ReadCase {
     const char* expected;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 class SettingReadCases : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(SettingReadCases, Reads) {

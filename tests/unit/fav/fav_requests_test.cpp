@@ -131,6 +131,14 @@ const RequestCase kCases[] = {
      },
      {{118, bytes({2}) + "Pera" + blanks(14) + bytes({0, 0x40, 0xE2, 0x01, 0x00}) + kIbsa}},
      " UPIS OPERATERA ", {}, {}},
+    {"operator name through the Cyrillic tables",
+     [](auto& f) {
+         f.s.FontCharset = 204;
+         f.s.op = CurrentOperator{1, QStringLiteral("Љубљана"), 7};
+         favCommand118(f.app);
+     },
+     {{118, bytes({0, 0x9F, 0xB3, 0xA1, 0xBF, 0xA0, 0xAD, 0xA0}) + blanks(11) + bytes({0, 7, 0, 0, 0}) + kIbsa}},
+     " UPIS OPERATERA ", {}, {}},
     {"operator with an empty name",
      [](auto& f) {
          f.s.op = CurrentOperator{25, "", 0};

@@ -60,6 +60,36 @@ struct VntValues {
 // Values the FAV command set keeps between a request and its answer, and for
 // the procedures that read them afterwards.
 struct FavValues {
+    // System parameters (answer 103).
+    quint32 P1 = 0;
+    quint32 P2 = 0;
+    int logoLines = 0;
+    QString tradeMode;  // "M", "V" or "O"; kept when an answer names none
+    // The owner's numbers: answer 103, and the header record of answer 127.
+    QString IBO;
+    QString IPO;
+    // Fiscal-memory record state (answer 127) and the IBFM of its header record.
+    int recordNo = 0;
+    bool recordEmpty = true;
+    int dailyReportNo = 0;
+    int wholesaleReceipts = 0;
+    QString IBFM;
+    // Tax letter + "-" + name of the last department read (answer 111).
+    QString lastDepartmentText;
+    // The rate texts of the last tax-rate answers, by index, for the rate
+    // fields of the tax-rate form.
+    std::array<QString, 4> taxRateTexts;
+    // What the write requests send, for their confirmations to compare.
+    int rateWritten = -1;        // 108
+    int departmentWritten = -1;  // 112 (and 114)
+    int operatorWritten = -1;    // 118: operator number
+    int customerWritten = -1;    // 126: customer number
+    // Article answer mode: read mode shows and stores every article answer;
+    // write mode only the one of the article just written (116), recorded
+    // by number and by the name as typed.
+    bool articleReadMode = false;
+    int recordedArticleNumber = 0;  // 0: no article written
+    QString recordedArticleName;
 };
 
 // The shared state of one run: what the window and the procedures share.

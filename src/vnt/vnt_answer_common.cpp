@@ -37,6 +37,13 @@ QByteArray VntAnswer::dataBytes(int count) const {
     return window_.mid(kDataStart, count);
 }
 
+VntAnswer startVntAnswer(App& app, int window, bool textResult) {
+    app.s.CmdDone = false;
+    if (textResult)
+        app.s.AnswerText.clear();
+    return VntAnswer(app.s, window);
+}
+
 std::optional<QByteArray> VntFields::next(char separator) {
     const qsizetype at = text_.indexOf(separator, pos_);
     if (at < 0)

@@ -20,6 +20,9 @@ public:
     // The windows the parsers use.
     static constexpr int kWindow = 100;          // most parsers
     static constexpr int kWindowFiscal = 201;    // commands 64 and 68
+    static constexpr int kWindowArticle = 121;   // command 107
+    static constexpr int kWindowOperator = 221;  // command 112
+    static constexpr int kWindowCustomer = 111;  // command 152
 
     VntAnswer(const Session& s, int window);
 
@@ -45,6 +48,10 @@ private:
     bool hasEnd_ = false;
     QByteArray data_;
 };
+
+// The first step of every parser: `CmdDone` cleared (and `AnswerText` for a
+// parser with a text result), then the answer through `window`.
+VntAnswer startVntAnswer(App& app, int window, bool textResult = false);
 
 // A field list over a data text: fields cut at a separator. The last field
 // of a list ends with the text (at the 0x04) unless a parser says it ends with

@@ -18,15 +18,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 constexpr char kTaxLetters[] = {'A', 'E', 'J', 'K'};
 constexpr char kTab = 0x09;
 
-// The steps every parser here starts with: nothing reported yet, and the
-// answer's n and data text through the window.
-VntAnswer begin(App& app, int window, bool textResult = false) {
-    app.s.CmdDone = false;
-    if (textResult)
-        app.s.AnswerText.clear();
-    return VntAnswer(app.s, window);
-}
-
 QString amountText(double amount) {
     return FormatFloat(QStringLiteral("#,##0.00"), amount);
 }
@@ -34,7 +25,7 @@ QString amountText(double amount) {
 }  // namespace
 
 void parseVnt62DateTime(App& app) {
-    const VntAnswer a = begin(app, VntAnswer::kWindow, true);
+    const VntAnswer a = startVntAnswer(app, VntAnswer::kWindow, true);
     if (a.n() == 0) {
         vntMemo(app, vntNoDataText());
         return;
@@ -51,7 +42,7 @@ void parseVnt62DateTime(App& app) {
 }
 
 void parseVnt64LastFiscalRecord(App& app) {
-    const VntAnswer a = begin(app, VntAnswer::kWindowFiscal);
+    const VntAnswer a = startVntAnswer(app, VntAnswer::kWindowFiscal);
     if (a.n() == 0) {
         vntMemo(app, vntNoDataText());
         return;
@@ -93,7 +84,7 @@ void parseVnt64LastFiscalRecord(App& app) {
 }
 
 void parseVnt68FreeFiscalRecords(App& app) {
-    const VntAnswer a = begin(app, VntAnswer::kWindowFiscal);
+    const VntAnswer a = startVntAnswer(app, VntAnswer::kWindowFiscal);
     if (a.n() == 0) {
         vntMemo(app, vntNoDataText());
         return;
@@ -111,7 +102,7 @@ void parseVnt68FreeFiscalRecords(App& app) {
 }
 
 void parseVnt74Status(App& app) {
-    const VntAnswer a = begin(app, VntAnswer::kWindow);
+    const VntAnswer a = startVntAnswer(app, VntAnswer::kWindow);
     if (a.n() != 6) {
         vntMemo(app, QStringLiteral("Status se ne moze procitati-provjerite konekciju!\r\n"));
         return;
@@ -126,7 +117,7 @@ void parseVnt74Status(App& app) {
 }
 
 void parseVnt90Diagnostics(App& app) {
-    const VntAnswer a = begin(app, VntAnswer::kWindow);
+    const VntAnswer a = startVntAnswer(app, VntAnswer::kWindow);
     if (a.n() == 0) {
         vntMemo(app, vntNoDataText());
         return;
@@ -163,7 +154,7 @@ void parseVnt90Diagnostics(App& app) {
 }
 
 void parseVnt96TaxRateWrite(App& app) {
-    const VntAnswer a = begin(app, VntAnswer::kWindow);
+    const VntAnswer a = startVntAnswer(app, VntAnswer::kWindow);
     if (a.n() == 0) {
         vntMemo(app, vntNoDataText());
         return;
@@ -183,7 +174,7 @@ void parseVnt96TaxRateWrite(App& app) {
 }
 
 void parseVnt99IboIpo(App& app) {
-    const VntAnswer a = begin(app, VntAnswer::kWindow);
+    const VntAnswer a = startVntAnswer(app, VntAnswer::kWindow);
     if (a.n() == 0) {
         vntMemo(app, vntNoDataText());
         return;

@@ -14,13 +14,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-VntAnswer begin(App& app, int window, bool textResult = false) {
-    app.s.CmdDone = false;
-    if (textResult)
-        app.s.AnswerText.clear();
-    return VntAnswer(app.s, window);
-}
-
 constexpr int kConstantFields = 22;
 constexpr int kMemoryBlockData = 73;  // address, ",", 64 hex figures
 constexpr int kMemoryBlockFigures = 64;
@@ -35,7 +28,7 @@ bool isHexFigures(const QByteArray& text) {
 }  // namespace
 
 void parseVnt128Constants(App& app) {
-    const VntAnswer a = begin(app, VntAnswer::kWindow);
+    const VntAnswer a = startVntAnswer(app, VntAnswer::kWindow);
     if (a.n() == 0) {
         vntMemo(app, vntNoDataText());
         return;
@@ -90,7 +83,7 @@ void parseVnt128Constants(App& app) {
 }
 
 void parseVnt149TextLine(App& app) {
-    const VntAnswer a = begin(app, VntAnswer::kWindow, true);
+    const VntAnswer a = startVntAnswer(app, VntAnswer::kWindow, true);
     if (a.n() == 0)
         return;
     if (!a.hasEnd()) {
@@ -105,7 +98,7 @@ void parseVnt149TextLine(App& app) {
 }
 
 void parseVnt150Parameter(App& app) {
-    const VntAnswer a = begin(app, VntAnswer::kWindow, true);
+    const VntAnswer a = startVntAnswer(app, VntAnswer::kWindow, true);
     if (a.n() == 0)
         return;
     if (!a.hasEnd()) {
@@ -131,7 +124,7 @@ void parseVnt150Parameter(App& app) {
 }
 
 void parseVnt160MemoryBlock(App& app) {
-    const VntAnswer a = begin(app, VntAnswer::kWindow, true);
+    const VntAnswer a = startVntAnswer(app, VntAnswer::kWindow, true);
     if (a.n() != kMemoryBlockData)
         return;
     if (!a.hasEnd()) {

@@ -12,6 +12,12 @@
 #include "link/fav_link.h"
 #include "link/qt_serial_port.h"
 #include "link/vnt_link.h"
+#include "access/protected_store.h"
+#include "fav/fav_answers.h"
+#include "fav/fav_requests.h"
+#include "tables/tables.h"
+#include "vnt/vnt_requests.h"
+#include "vnt/vnt_status_answers.h"
 #include "unit/link/link_fixture.h"
 
 namespace kovra::test {
@@ -26,7 +32,7 @@ struct EmuLink : LinkFixture {
 
     explicit EmuLink(const char* family) {
         static int argc = 1;
-        static char name[] = "link_emu_test";
+        static char name[] = "against_emu_test";
         static char* argv[] = {name, nullptr};
         if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
         const QString slave = emu.start({QStringLiteral("--family"), QString::fromLatin1(family),
@@ -90,6 +96,56 @@ TEST(LinkAgainstEmulator, FavConnectionTestIsAnsweredWhenTheFrameBytesAreSetUp) 
     ASSERT_EQ(f.answers.size(), 1) << f.ui.memo2Lines.join(u'|').toStdString();
     EXPECT_EQ(f.answers[0].left(3), QByteArray("\xAA\x01\x11"));
     EXPECT_EQ(f.s.LastCmd, 103);
+    EXPECT_EQ(f.ui.eventsOf(QStringLiteral("balloon")), QStringList());
+}
+
+// The command sets' own requests and parsers against the device: what the
+// program writes, the device keeps, and what it answers, the parsers read.
+TEST(CommandsAgainstEmulator, VntStatusIboAndHeaderLine) {
+    EmuLink f("vnt");
+    f.s.DeviceType = 3;
+    f.s.FontCharset = 238;
+    f.link.vntParsers.clear();
+    installVntStatusParsers(f.link);
+
+    vnt99ReadIboIpo(f.live);
+    EXPECT_TRUE(f.s.CmdDone) << f.ui.memo2Lines.join(u'|').toStdString();
+    EXPECT_EQ(f.s.vnt.LastIbo, QStringLiteral("4200000000004"));
+
+    vnt149ReadTextLine(f.live, 40);
+    EXPECT_TRUE(f.s.CmdDone);
+    EXPECT_EQ(f.s.AnswerText, QStringLiteral("  TRGOVINA \"KOVAČ\""));
+
+    vnt149WriteTextLine(f.live, 41, QStringLiteral("  Čačak"));
+    EXPECT_TRUE(f.s.CmdDone) << f.ui.memo2Lines.join(u'|').toStdString();
+    vnt149ReadTextLine(f.live, 41);
+    EXPECT_EQ(f.s.AnswerText, QStringLiteral("  Čačak"));
+    EXPECT_EQ(f.ui.eventsOf(QStringLiteral("balloon")), QStringList());
+}
+
+TEST(CommandsAgainstEmulator, FavArticleWrittenAndReadBackIntoTheTable) {
+    EmuLink f("fav");
+    f.s.DeviceType = 2;
+    f.s.IdKasa = 1;
+    f.s.VerzDrz = 17;
+    f.link.favParsers.clear();
+    installFavParsers(f.link);
+    WriteIbsaStore(f.live, QStringLiteral("1234567890123456"));
+    Tables tables(f.settings);
+    createEmptyTableFiles(f.folder.path());
+    tables.OtvoriBazuPodataka(f.folder.path(), f.ui);
+    f.live.db = &tables;
+
+    f.s.article = CurrentArticle{5, QStringLiteral("Šljivovica 0,7"), QStringLiteral("3870000000055"), 2, 1, 24.90};
+    setArticleWriteMode(f.s, 5, f.s.article.name);
+    favCommand116(f.live);
+    EXPECT_TRUE(f.s.FrameOK) << f.ui.memo2Lines.join(u'|').toStdString();
+
+    favCommand115(f.live, 5);
+    EXPECT_TRUE(f.s.CmdDone);
+    ASSERT_TRUE(tables.f_roba.locate("F_ID_KASE;F_SIFRA_ROBE", {1.0, 5.0}));
+    EXPECT_EQ(tables.f_roba.asString("F_NAZIV_ROBE"), QStringLiteral("Šljivovica 0,7"));
+    EXPECT_DOUBLE_EQ(tables.f_roba.asFloat("F_CIJENA_ROBE"), 24.90);
     EXPECT_EQ(f.ui.eventsOf(QStringLiteral("balloon")), QStringList());
 }
 

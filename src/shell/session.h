@@ -55,6 +55,7 @@ struct VntValues {
     QString FirstIBK;      // the first customer of a find-next run
     int CurrentCustomerNo = 0;  // the number a customer answer is stored under
     int operatorNo = 0;    // the operator asked for, kept for the 112 answer
+    QString operatorName;  // its name, cleared by the 112 request, set by the answer
 };
 
 // Values the FAV command set keeps between a request and its answer, and for

@@ -111,8 +111,9 @@ void parseArticleAnswer(App& app) {
     // name 0x0A bar code "," group "," (skipped) "," stock 0x04
     const QByteArray record = answer.data().mid(2);
     ArticleRecord r;
+    if (record.size() < 4) return;  // cut before the number ends
     const auto number = figures(record.left(4));
-    if (!number || record.size() < 4)
+    if (!number)
         throw Error(QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(record.left(4))));
     r.number = *number;
     s.article.number = r.number;

@@ -159,7 +159,8 @@ TEST(VntArticleAnswer, ShortNotExecutedAnswerReportsWithoutAFreeCount) {
 
 TEST(VntArticleAnswer, BadNumberIsACommErrorBeforeAnythingIsWritten) {
     for (const auto& [field, text] : {std::pair{&Article::price, "12x"}, std::pair{&Article::stock, "1,5"},
-                                      std::pair{&Article::group, "3a"}}) {
+                                      std::pair{&Article::group, "3a"},
+                                      std::pair{&Article::number, "00a5"}}) {
         CodeListFixture f;
         Article a;
         a.*field = text;
@@ -180,7 +181,7 @@ TEST(VntArticleAnswer, BadNumberIsACommErrorBeforeAnythingIsWritten) {
 }
 
 TEST(VntArticleAnswer, MissingSeparatorEndsSilently) {
-    for (const QByteArray& data : {QByteArray("P,0005,24-05-08"), QByteArray("P,0005,24-05-08,\xA3,1.00,0,0,Bez kraja"),
+    for (const QByteArray& data : {QByteArray("P,0005,"), QByteArray("P,0005,24-05-08"), QByteArray("P,0005,24-05-08,\xA3,1.00,0,0,Bez kraja"),
                                    QByteArray("P,0005,24-05-08,\xA3,1.00,0,0,Ime\n0,03")}) {
         CodeListFixture f;
         f.exchange(107, data, kRead);
@@ -190,6 +191,11 @@ TEST(VntArticleAnswer, MissingSeparatorEndsSilently) {
         EXPECT_EQ(f.tables.f_roba.recordCount(), 0);
         EXPECT_EQ(f.s.article.number, 5);  // taken before the separator went missing
     }
+    CodeListFixture f;
+    f.exchange(107, "P,000", kRead);  // cut inside the number
+    EXPECT_TRUE(f.memo2().isEmpty());
+    EXPECT_TRUE(f.balloons().isEmpty());
+    EXPECT_FALSE(f.s.CmdDone);
 }
 
 TEST(VntArticleAnswer, ShortRecordIsItsOwnReportAndPluLogAddsLines) {

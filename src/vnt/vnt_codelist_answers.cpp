@@ -11,6 +11,7 @@
 #include "shell/session.h"
 #include "shell/ui.h"
 #include "tables/tables.h"
+#include "vnt/vnt_answer_common.h"
 #include "vnt/vnt_codelist_answers_steps.h"
 
 namespace kovra {
@@ -27,8 +28,7 @@ void installVntCodeListParsers(Link& link) {
 
 void parseTaxRatesAnswer(App& app) {
     Session& s = app.s;
-    s.CmdDone = false;
-    const VntAnswer answer(s, 100);
+    const VntAnswer answer = startVntAnswer(app, VntAnswer::kWindow);
     if (answer.n() <= 0) {
         app.ui.memo2(vntNoDataText());
         return;
@@ -70,8 +70,7 @@ void parseTaxRatesAnswer(App& app) {
 
 void parseDepartmentAnswer(App& app) {
     Session& s = app.s;
-    s.CmdDone = false;
-    const VntAnswer answer(s, 100);
+    const VntAnswer answer = startVntAnswer(app, VntAnswer::kWindow);
     const auto bad = [&] { app.ui.memo2(QStringLiteral("Neispravna poruka!")); };
     if (answer.n() <= 0) {
         app.ui.memo2(vntNoDataText());

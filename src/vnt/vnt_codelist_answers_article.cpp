@@ -12,6 +12,7 @@
 #include "shell/ui.h"
 #include "tables/tables.h"
 #include "vnt/vnt_codelist_answers.h"
+#include "vnt/vnt_answer_common.h"
 #include "vnt/vnt_codelist_answers_steps.h"
 
 namespace kovra {
@@ -78,8 +79,7 @@ void storeArticle(App& app, const ArticleRecord& r) {
 
 void parseArticleAnswer(App& app) {
     Session& s = app.s;
-    s.CmdDone = false;
-    const VntAnswer answer(s, 121);
+    const VntAnswer answer = startVntAnswer(app, VntAnswer::kWindowArticle);
     if (answer.n() <= 0) {
         app.ui.memo2(vntNoDataText());
         s.CmdLabel.clear();

@@ -6,6 +6,7 @@
 #include "shell/ui.h"
 #include "tables/tables.h"
 #include "vnt/vnt_codelist_answers.h"
+#include "vnt/vnt_answer_common.h"
 #include "vnt/vnt_codelist_answers_steps.h"
 
 namespace kovra {
@@ -18,8 +19,7 @@ const QString kRunEnd = QStringLiteral("FFFFFFFFFFFFF");
 
 void parseCustomerAnswer(App& app) {
     Session& s = app.s;
-    s.CmdDone = false;
-    const VntAnswer answer(s, 111);
+    const VntAnswer answer = startVntAnswer(app, VntAnswer::kWindowCustomer);
     if (answer.n() < 40 || answer.byteAt(4) != 'P' || answer.byteAt(5) != ',') return;
     if (!answer.hasEnd()) {
         app.ui.memo2(vntBadMessageText(answer.command()));

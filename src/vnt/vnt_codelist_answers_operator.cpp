@@ -9,6 +9,7 @@
 #include "shell/ui.h"
 #include "tables/tables.h"
 #include "vnt/vnt_codelist_answers.h"
+#include "vnt/vnt_answer_common.h"
 #include "vnt/vnt_codelist_answers_steps.h"
 
 namespace kovra {
@@ -52,8 +53,7 @@ struct Value {
 
 void parseOperatorAnswer(App& app) {
     Session& s = app.s;
-    s.CmdDone = false;
-    const VntAnswer answer(s, 221);
+    const VntAnswer answer = startVntAnswer(app, VntAnswer::kWindowOperator);
     if (answer.n() <= 0) {
         app.ui.memo2(vntNoDataText());
         return;

@@ -28,6 +28,12 @@ bool CheckRights(App& app, int level);
 // App must outlive the session's use of the hook.
 void installRights(App& app);
 
+// Both logons show the form "TF_Logon" through Ui::showForm with the fields
+// "Caption" (the dialog's title: "PRIJAVA SERVISERA I PROIZVODJACA" or
+// "PRIJAVA KORISNIKA"), "Ime", "Lozinka" and "Auto Login" ("1"/"0", starting
+// as Session::autoLoginTicked). On OK with "Auto Login" ticked the typed name
+// and password go to vga2.dat and vga4.dat, without it both files are deleted.
+
 // "Logovanje/Servisni pristup": the service logon, up to three attempts.
 void ServisniPristup(App& app);
 // "Logovanje/Korisnicki pristup": the owner (vga1.dat) or an operator

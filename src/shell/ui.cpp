@@ -18,4 +18,15 @@ void Form::setField(const QString& objectName, const QString& text) {
     fields.append({objectName, text});
 }
 
+Form& Ui::createForm(const QString& name) {
+    Form& form = forms_[name];
+    form.name = name;
+    return form;
+}
+
+Form* Ui::existingForm(const QString& name) {
+    const auto it = forms_.find(name);
+    return it == forms_.end() ? nullptr : &it->second;
+}
+
 }  // namespace kovra

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <map>
 #include <optional>
 
 namespace kovra {
@@ -40,6 +41,16 @@ public:
     virtual void processMessages() = 0;
     virtual bool memoLogTicked() const = 0;     // "Pisi memo log"
     virtual bool pluLogTicked() const = 0;      // "Pisi PLU memo log"
+
+    // The entry forms that exist. The window creates a form on first use and
+    // keeps it, so an answer that arrives while a procedure holds one open
+    // (the tax rates read just before the rate form is shown) fills its
+    // fields; a form nobody created is left alone.
+    Form& createForm(const QString& name);    // the existing one, or a new empty one
+    Form* existingForm(const QString& name);  // nullptr while none was created
+
+private:
+    std::map<QString, Form> forms_;
 };
 
 }  // namespace kovra

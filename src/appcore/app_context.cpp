@@ -7,6 +7,7 @@
 #include "appcore/menu_registry.h"
 #include "fav/fav_answers.h"
 #include "shell/errors.h"
+#include "vnt/vnt_codelist_answers.h"
 #include "vnt/vnt_status_answers.h"
 
 static void initAppcoreResources() { Q_INIT_RESOURCE(appcore); }
@@ -23,6 +24,7 @@ AppContext::AppContext(const QString& folder, Ui& ui, const QString& logFolder,
       app_{session_, ui, *clock_, settings_, log_, &port_, &tables_, folder, &link_},
       registry_(menuRegistry()) {
     installVntStatusParsers(link_);
+    installVntCodeListParsers(link_);
     installFavParsers(link_);
 }
 

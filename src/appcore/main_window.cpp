@@ -62,7 +62,7 @@ void probeDevice(App& app) {
         app.ui.memo2(app.s.CmdDone
                          ? QStringLiteral("Komunikacija sa kasom uspostavljena")
                          : QStringLiteral("Nema komunikacije sa kasom,\r\nprovjerite IBFM kao i mod rada kase-Veza sa PC!"));
-    } else {
+    } else if (app.s.DeviceType == 3) {
         vnt74ReadStatus(app);
     }
 }
@@ -108,7 +108,10 @@ void createMainWindow(App& app, MainWindowState& window) {
         const QString defaultTrace = QDir(app.folder).filePath(
             QStringLiteral("comm_log_") + app.clock.now().toString(QStringLiteral("yyyyMMddHH")) +
             QStringLiteral(".log"));
-        s.CommLogFile = app.settings.SettingRead(QStringLiteral("F_COMMLOGFILE"), defaultTrace);
+        // The default path is taken as formed: upper-casing it, as defaults
+        // otherwise are, names a folder that does not exist on a file system
+        // that tells letter cases apart, and the trace would be lost.
+        s.CommLogFile = app.settings.SettingRead(QStringLiteral("F_COMMLOGFILE"), QString());
         if (s.CommLogFile.isEmpty()) s.CommLogFile = defaultTrace;
         s.SeqNo = 0;
 

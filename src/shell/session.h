@@ -136,6 +136,22 @@ struct Session {
     // level passes.
     std::function<bool(int level)> checkRights;
     bool CheckRights(int level) const { return checkRights ? checkRights(level) : true; }
+
+    // Logon state the window reads: which top-level menus of both families
+    // show, whether "Pisi memo log" may be ticked, the "Auto Login" box, and
+    // the text a refused function shows.
+    struct MenuVisibility {
+        bool sistem = false;
+        bool fiskalneFunkcije = false;
+        bool sifarnici = false;
+        bool artikli = false;
+        bool komunikacija = false;
+        bool memoLogEnabled = false;
+    };
+    MenuVisibility menus;
+    bool autoLoginTicked = false;
+    QString refusalMessage = QStringLiteral(
+        "Korisnik Nepoznat nema pravo koristenja ove funkcije! \r\n Za informacije pozovi ovlastenog proizvodjaca");
 };
 
 }  // namespace kovra

@@ -16,6 +16,7 @@
 #include "fav/fav_answers.h"
 #include "fav/fav_requests.h"
 #include "tables/tables.h"
+#include "vnt/vnt_codelist_answers.h"
 #include "vnt/vnt_requests.h"
 #include "vnt/vnt_status_answers.h"
 #include "unit/link/link_fixture.h"
@@ -120,6 +121,38 @@ TEST(CommandsAgainstEmulator, VntStatusIboAndHeaderLine) {
     EXPECT_TRUE(f.s.CmdDone) << f.ui.memo2Lines.join(u'|').toStdString();
     vnt149ReadTextLine(f.live, 41);
     EXPECT_EQ(f.s.AnswerText, QStringLiteral("  Čačak"));
+    EXPECT_EQ(f.ui.eventsOf(QStringLiteral("balloon")), QStringList());
+}
+
+TEST(CommandsAgainstEmulator, VntArticleAndTaxRatesWrittenAndReadBackIntoTheTables) {
+    EmuLink f("vnt");
+    f.s.DeviceType = 3;
+    f.s.FontCharset = 238;
+    f.link.vntParsers.clear();
+    installVntStatusParsers(f.link);
+    installVntCodeListParsers(f.link);
+    Tables tables(f.settings);
+    createEmptyTableFiles(f.folder.path());
+    tables.OtvoriBazuPodataka(f.folder.path(), f.ui);
+    f.live.db = &tables;
+
+    f.s.article = CurrentArticle{5, QStringLiteral("Čokolada"), QStringLiteral("3870000000055"), 3, 1, 12.5};
+    vnt107WriteArticle(f.live);
+    EXPECT_TRUE(f.s.CmdDone) << f.ui.memo2Lines.join(u'|').toStdString();
+    vnt107ReadArticle(f.live, 5);
+    EXPECT_TRUE(f.s.CmdDone) << f.ui.memo2Lines.join(u'|').toStdString();
+    ASSERT_TRUE(tables.f_roba.locate("F_ID_KASE;F_SIFRA_ROBE", {1.0, 5.0}));
+    EXPECT_EQ(tables.f_roba.asString("F_NAZIV_ROBE"), QStringLiteral("Čokolada"));
+    EXPECT_DOUBLE_EQ(tables.f_roba.asFloat("F_CIJENA_ROBE"), 12.5);
+
+    f.s.taxRates = {17.0, 0.0, kTaxRateUnset, kTaxRateUnset};
+    vnt96WriteTaxRates(f.live);
+    EXPECT_TRUE(f.s.CmdDone) << f.ui.memo2Lines.join(u'|').toStdString();
+    f.s.taxRates = {};
+    vnt97ReadTaxRates(f.live);
+    EXPECT_DOUBLE_EQ(f.s.taxRates[0], 17.0);
+    EXPECT_DOUBLE_EQ(f.s.taxRates[1], 0.0);
+    EXPECT_EQ(f.s.taxRates[2], kTaxRateUnset);
     EXPECT_EQ(f.ui.eventsOf(QStringLiteral("balloon")), QStringList());
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "access/logon.h"
 #include "link/comm_settings.h"
 #include "link/fav_link.h"
 #include "link/link.h"
@@ -76,11 +77,6 @@ void readRegisterNumbers(App& app, MainWindowState& window) {
 
 }  // namespace
 
-QString refusalText(const QString& userName) {
-    return QStringLiteral("Korisnik ") + userName +
-           QStringLiteral(" nema pravo koristenja ove funkcije! \r\n Za informacije pozovi ovlastenog proizvodjaca");
-}
-
 void createMainWindow(App& app, MainWindowState& window) {
     Session& s = app.s;
     s.FFLine = QByteArray(18, '\xFF');
@@ -89,6 +85,8 @@ void createMainWindow(App& app, MainWindowState& window) {
     // the lowest rights in force.
     s.userName = QStringLiteral("Nepoznat");
     s.userLevel = 104;
+    s.refusalMessage = refusalMessageFor(s.userName);
+    installRights(app);
 
     try {
         readRegisterNumbers(app, window);
@@ -119,6 +117,7 @@ void createMainWindow(App& app, MainWindowState& window) {
 
         s.userName = QStringLiteral("Nepoznat");
         s.userLevel = 104;
+        s.refusalMessage = refusalMessageFor(s.userName);
 
         s.FontCharset = readNumber(app, "F_FONT_CHARSET", "1");
 
@@ -147,6 +146,7 @@ void firstShowing(App& app, MainWindowState& window) {
 
 void showMainWindow(App& app, MainWindowState& window) {
     if (app.s.FirstShow) firstShowing(app, window);
+    AutoLogon(app);
 }
 
 void rgTipKaseClick(App& app, MainWindowState& window, int item) {

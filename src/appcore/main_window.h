@@ -20,14 +20,14 @@ struct MainWindowState {
     QString PLU_IMP_EXP_FORMAT;  // the article file format key, as read
 };
 
-// The window's creation sequence, without drawing. A failure from the family
-// selection on is shown with its own text and ends the sequence; the user
-// "Nepoznat" at level 104 holds whatever happens.
+// The window's creation sequence, without drawing. The rights check is
+// installed first, so every guarded procedure of this App asks for a logon.
+// A failure from the family selection on is shown with its own text and ends
+// the sequence; the user "Nepoznat" at level 104 holds whatever happens.
 void createMainWindow(App& app, MainWindowState& window);
 
 // Every showing: the first-showing steps while FirstShow is set (log line,
-// font choice, local tables), then the automatic logon when one is
-// installed.
+// font choice, local tables), then the automatic logon.
 void showMainWindow(App& app, MainWindowState& window);
 
 // The first showing alone; FirstShow is cleared even when a step throws, and
@@ -36,8 +36,5 @@ void firstShowing(App& app, MainWindowState& window);
 
 // The family switch of the radio group: item 0 "VNT", item 1 "FAV".
 void rgTipKaseClick(App& app, MainWindowState& window, int item);
-
-// The refusal text for `userName`.
-QString refusalText(const QString& userName);
 
 }  // namespace kovra

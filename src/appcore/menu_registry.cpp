@@ -1,5 +1,6 @@
 #include "appcore/menu_registry.h"
 
+#include "access/logon.h"
 #include "shell/app.h"
 #include "shell/session.h"
 #include "tables/table_procedures.h"
@@ -38,8 +39,8 @@ void favMenus(Registry& r) {
     sistem.add(QStringLiteral("Upis grafickog loga"), 98);
     sistem.add(QStringLiteral("Postavi IBSA broj"), 98);
     sistem.add(QStringLiteral("Ocitaj IBSA broj"), 98);
-    sistem.add(QStringLiteral("Upisi vlasnicku lozinku"), 98);
-    sistem.add(QStringLiteral("Ocitaj vlasnicku lozinku"), 98);
+    sistem.add(QStringLiteral("Upisi vlasnicku lozinku"), kOwnerPasswordLevel, UpisiKorisnickuLozinku);
+    sistem.add(QStringLiteral("Ocitaj vlasnicku lozinku"), kOwnerPasswordLevel, OcitajKorisnickuLozinku);
     Rows pomocne{r, Family::Fav, QStringLiteral("Sistem/Pomocne funkcije")};
     pomocne.add(QStringLiteral("Izlazak iz moda - fiskalni printer"), 98);
     pomocne.add(QStringLiteral("Izlazak iz moda - Veza sa PC"), 98);
@@ -80,8 +81,8 @@ void vntMenus(Registry& r) {
     Rows sistem{r, Family::Vnt, QStringLiteral("Sistem")};
     sistem.add(QStringLiteral("Postavi IBSA broj"), 98);
     sistem.add(QStringLiteral("Ocitaj IBSA broj"), 98);
-    sistem.add(QStringLiteral("Upisi korisnicku lozinku"), 98);
-    sistem.add(QStringLiteral("Ocitaj korisnicku lozinku"), 98);
+    sistem.add(QStringLiteral("Upisi korisnicku lozinku"), kOwnerPasswordLevel, UpisiKorisnickuLozinku);
+    sistem.add(QStringLiteral("Ocitaj korisnicku lozinku"), kOwnerPasswordLevel, OcitajKorisnickuLozinku);
     sistem.add(QStringLiteral("Ocitavanje podataka o fiskalizaciji"), kNone);
     sistem.add(QStringLiteral("Ocitavanje podataka o objektu firmi"), kNone);
     sistem.add(QStringLiteral("Upis podataka o objektu firmi"), 98);
@@ -137,9 +138,9 @@ void bothFamilies(Registry& r) {
     // The serial settings dialog is one item of its own in each main menu.
     r.append(Entry{Family::Both, QStringLiteral("Komunikacija"), 98, {}});
     Rows logovanje{r, Family::Both, QStringLiteral("Logovanje")};
-    logovanje.add(QStringLiteral("Servisni pristup"), kNone);
-    logovanje.add(QStringLiteral("Korisnicki pristup"), kNone);
-    logovanje.add(QStringLiteral("Log Off"), kNone);
+    logovanje.add(QStringLiteral("Servisni pristup"), kNone, ServisniPristup);
+    logovanje.add(QStringLiteral("Korisnicki pristup"), kNone, KorisnickiPristup);
+    logovanje.add(QStringLiteral("Log Off"), kNone, LogOff);
 }
 
 void tabButtons(Registry& r) {

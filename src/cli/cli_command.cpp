@@ -4,11 +4,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "access/logon.h"
 #include "appcore/app_context.h"
 #include "appcore/entry_forms.h"
 #include "appcore/menu_registry.h"
 #include "cli/cli_ui.h"
 #include "shell/errors.h"
+#include "vnt/vnt_requests.h"
 
 namespace kovra {
 namespace {
@@ -76,6 +78,23 @@ void guarded(App& app, F&& step) {
     }
 }
 
+// --login: the service logon with the given name and password instead of
+// typed ones, through the same account check and with the same messages as
+// the dialog; one attempt, since nothing would be typed differently again.
+void serviceLogin(App& app, const QString& name, const QString& password) {
+    const int code = CheckAccount(app, name.trimmed(), password.trimmed());
+    switch (code) {
+    case 102: app.ui.message(QStringLiteral("Serviserska sifra nije ispravna")); return;
+    case 103: app.ui.message(QStringLiteral("Ime i lozinka moraju biti uneseni - pokusaj ponovo ")); return;
+    case 104: app.ui.message(QStringLiteral("Nepoznat Serviser - Pozovi proizvodjaca radi registracije")); return;
+    default: break;
+    }
+    if (code < 99) {
+        if (app.s.DeviceType == 3) vnt163IbsaLogon(app);
+        app.ui.information(QStringLiteral("Ime i lozinka verifikovani\r\nServiser uspjesno logovan na sistem"));
+    }
+}
+
 int run(const CliCommand& command, const QString& home, std::FILE* out) {
     const Registry registry = menuRegistry();
     for (const QString& path : command.paths) {
@@ -93,6 +112,7 @@ int run(const CliCommand& command, const QString& home, std::FILE* out) {
     guarded(app, [&] { context.show(); });
     if (!command.family.isEmpty())
         guarded(app, [&] { rgTipKaseClick(app, context.window(), command.family == QStringLiteral("fav") ? 1 : 0); });
+    if (command.login) guarded(app, [&] { serviceLogin(app, command.loginName, command.loginPassword); });
 
     int result = 0;
     for (const QString& path : command.paths) {

@@ -62,6 +62,18 @@ struct Home {
     CliRun run(const QStringList& args) { return runCli(folder.path(), args); }
 };
 
+// "NAME:PASSWORD" of an account of the technicians' list.
+QString credentials(const QString& name) {
+    QFile f(QStringLiteral(KOVRA_SOURCE_DIR "/docs/service-accounts.md"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        const QStringList cells = line.split(u'|');
+        if (cells.size() > 3 && cells[1].trimmed() == name) return name + u':' + cells[2].trimmed();
+    }
+    ADD_FAILURE() << "no account " << name.toStdString();
+    return {};
+}
+
 // The lines that come from the device or the procedures, memo1 aside.
 QStringList shown(const CliRun& r) {
     QStringList out;
@@ -129,16 +141,64 @@ TEST(CliAgainstEmulator, EmptyingTheTablesAsksFirstAndKeepsTheFiles) {
     Home h;
     h.startDevice("vnt");
     const QByteArray before = h.folder.read(QStringLiteral("f_roba.cds"));
-    const CliRun no = h.run({QStringLiteral("run"), QStringLiteral("Panel/Isprazni tabele")});
+    const CliRun no = h.run({QStringLiteral("--login"), credentials(QStringLiteral("SERVIS1")), QStringLiteral("run"),
+                             QStringLiteral("Panel/Isprazni tabele")});
     ASSERT_EQ(no.exitCode, 0);
     EXPECT_TRUE(no.lines.last().startsWith(QStringLiteral("confirm: "))) << no.lines.join(u'|').toStdString();
     EXPECT_TRUE(no.lines.last().endsWith(QStringLiteral(" -> no")));
-    const CliRun yes = h.run({QStringLiteral("--answer"), QStringLiteral("yes"), QStringLiteral("run"),
-                              QStringLiteral("Panel/Isprazni tabele")});
+    const CliRun yes = h.run({QStringLiteral("--login"), credentials(QStringLiteral("SERVIS1")), QStringLiteral("--answer"),
+                              QStringLiteral("yes"), QStringLiteral("run"), QStringLiteral("Panel/Isprazni tabele")});
     ASSERT_EQ(yes.exitCode, 0);
     EXPECT_TRUE(yes.lines.last().endsWith(QStringLiteral(" -> yes")));
     EXPECT_TRUE(h.folder.exists(QStringLiteral("f_roba.cds")));
     EXPECT_FALSE(before.isEmpty());
+}
+
+TEST(CliAgainstEmulator, LogOffShowsTheDeviceStatusFirst) {
+    Home h;
+    h.startDevice("vnt");
+    const CliRun r = h.run({QStringLiteral("run"), QStringLiteral("Logovanje/Log Off")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    ASSERT_FALSE(shown(r).isEmpty());
+    EXPECT_TRUE(shown(r).first().startsWith(QStringLiteral("memo2: MorlaStatus=$"))) << r.lines.join(u'|').toStdString();
+}
+
+TEST(CliAgainstEmulator, OwnerPasswordRoundTripUnderAServiceLogon) {
+    Home h;
+    h.startDevice("vnt");
+    const QString login = credentials(QStringLiteral("SERVIS1"));
+    const CliRun write = h.run({QStringLiteral("--login"), login, QStringLiteral("--answer"), QStringLiteral("12345"),
+                                QStringLiteral("run"), QStringLiteral("Sistem/Upisi korisnicku lozinku")});
+    ASSERT_EQ(write.exitCode, 0) << write.errors.toStdString();
+    EXPECT_TRUE(write.lines.contains(
+        QStringLiteral("information: Ime i lozinka verifikovani\\r\\nServiser uspjesno logovan na sistem")))
+        << write.lines.join(u'|').toStdString();
+    const CliRun read = h.run({QStringLiteral("--login"), login, QStringLiteral("run"),
+                               QStringLiteral("Sistem/Ocitaj korisnicku lozinku")});
+    ASSERT_EQ(read.exitCode, 0);
+    bool shownPassword = false;
+    for (const QString& l : read.lines) shownPassword = shownPassword || l.endsWith(QStringLiteral("Lozinka=12345"));
+    EXPECT_TRUE(shownPassword) << read.lines.join(u'|').toStdString();
+
+    // A wrong password logs nobody on: the guarded item asks, the answer
+    // queue is empty, and the refusal names nobody.
+    const CliRun wrong = h.run({QStringLiteral("--login"), QStringLiteral("SERVIS1:pogresno"), QStringLiteral("run"),
+                                QStringLiteral("Sistem/Ocitaj korisnicku lozinku")});
+    EXPECT_TRUE(wrong.lines.contains(QStringLiteral("message: Serviserska sifra nije ispravna")));
+    EXPECT_FALSE(wrong.lines.join(u'|').contains(QStringLiteral("Lozinka=12345")));
+}
+
+TEST(CliAgainstEmulator, WithoutALogonTheGuardedItemAsksOnceThenRefuses) {
+    Home h;
+    h.startDevice("vnt");
+    const CliRun r = h.run({QStringLiteral("run"), QStringLiteral("Sistem/Ocitaj korisnicku lozinku")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(r.lines.count(QStringLiteral("form: TF_Logon -> @cancel")), 1) << r.lines.join(u'|').toStdString();
+    const qsizetype form = r.lines.indexOf(QStringLiteral("form: TF_Logon -> @cancel"));
+    EXPECT_EQ(r.lines.value(form + 1),
+              QStringLiteral("message: Korisnik Nepoznat nema pravo koristenja ove funkcije! \\r\\n Za informacije "
+                             "pozovi ovlastenog proizvodjaca"));
+    EXPECT_FALSE(r.lines.join(u'|').contains(QStringLiteral("Lozinka=")));
 }
 
 TEST(CliCommands, ListShowsBothMenusTabsAndPanel) {
@@ -147,7 +207,8 @@ TEST(CliCommands, ListShowsBothMenusTabsAndPanel) {
     ASSERT_EQ(r.exitCode, 0);
     for (const QString& row : {QStringLiteral("VNT\tSifarnici/Citanje poreskih stopa\t101\tnot built"),
                                QStringLiteral("FAV\tSifarnici/Citanje poreskih stopa\t99\tnot built"),
-                               QStringLiteral("FAV\tSistem/Upisi vlasnicku lozinku\t98\tnot built"),
+                               QStringLiteral("FAV\tSistem/Upisi vlasnicku lozinku\t98\tbuilt"),
+                               QStringLiteral("VNT+FAV\tLogovanje/Log Off\t-\tbuilt"),
                                QStringLiteral("VNT+FAV\tRobe - Atrikli/Upisi sve\t99\tnot built"),
                                QStringLiteral("VNT+FAV\tRobe - Atrikli/Obrisi sve\t99\tbuilt"),
                                QStringLiteral("VNT+FAV\tPanel/Export\t98\tnot built"),
@@ -155,7 +216,7 @@ TEST(CliCommands, ListShowsBothMenusTabsAndPanel) {
         EXPECT_TRUE(r.lines.contains(row)) << row.toStdString();
 
     const CliRun forms = runCli(folder.path(), {QStringLiteral("forms")});
-    EXPECT_TRUE(forms.lines.contains(QStringLiteral("TF_Logon {\"Auto Login\":\"0\",\"Ime\":\"\",\"Lozinka\":\"\"}")));
+    EXPECT_TRUE(forms.lines.contains(QStringLiteral("TF_Logon {\"Auto Login\":\"0\",\"Caption\":\"\",\"Ime\":\"\",\"Lozinka\":\"\"}")));
 }
 
 TEST(CliCommands, UnknownEntryOrOtherFamilysItemEndsWithTwoBeforeAnythingRuns) {

@@ -128,6 +128,11 @@ TEST(CreateMainWindow, PortFailureEndsTheSequenceWithNobodyLoggedOn) {
     EXPECT_EQ(f.ui.messages, QStringList{QStringLiteral("Cannot open device COM1")});
     EXPECT_EQ(f.s.userName, QStringLiteral("Nepoznat"));
     EXPECT_EQ(f.s.userLevel, 104);
+    // The rights check is in force all the same.
+    ASSERT_TRUE(f.s.checkRights);
+    f.ui.formAnswers.enqueue([](Form&) { return false; });  // the logon is cancelled
+    EXPECT_FALSE(f.s.CheckRights(98));
+    EXPECT_EQ(f.ui.eventsOf(QStringLiteral("form")).size(), 1);
     // The steps after the port stay undone: no font, no probe.
     EXPECT_EQ(f.s.FontCharset, 1);
     EXPECT_TRUE(f.port.written.isEmpty());
@@ -152,6 +157,21 @@ TEST(ShowMainWindow, FirstShowingOpensTablesOnceAndLogsOnce) {
     EXPECT_FALSE(f.s.FirstShow);
     showMainWindow(f.full, f.window);  // from the tray: no second first showing
     EXPECT_EQ(f.activityLog().count(QStringLiteral("Start KovraCash_setup")), 1);
+}
+
+TEST(ShowMainWindow, EveryShowingEndsWithTheAutomaticLogon) {
+    WindowFixture f;
+    createEmptyTableFiles(f.folder.path());
+    createMainWindow(f.full, f.window);
+    // A generated service account from the technicians' list (level 79).
+    ASSERT_TRUE(WriteStore(f.full, QStringLiteral("SRV001"), QString::fromLatin1(kAutoLogonNameStore)));
+    ASSERT_TRUE(WriteStore(f.full, QStringLiteral("K22190"), QString::fromLatin1(kAutoLogonPasswordStore)));
+    showMainWindow(f.full, f.window);
+    EXPECT_EQ(f.s.userLevel, 79);
+    EXPECT_TRUE(f.s.autoLoginTicked);
+    f.s.userLevel = 104;
+    showMainWindow(f.full, f.window);  // a later showing logs on again
+    EXPECT_EQ(f.s.userLevel, 79);
 }
 
 TEST(ShowMainWindow, MissingTableFileLeavesTablesClosedAndFirstShowCleared) {

@@ -1,0 +1,234 @@
+#include "appcore/menu_registry.h"
+
+#include "access/logon.h"
+#include "shell/app.h"
+#include "shell/session.h"
+#include "tables/table_procedures.h"
+#include "tables/tables.h"
+
+namespace kovra {
+namespace {
+
+using Run = std::function<void(App&)>;
+constexpr int kNone = -1;
+
+// Adds one menu's items under `menu`, all of one family.
+struct Rows {
+    Registry& out;
+    Family family;
+    QString menu;
+    void add(const QString& caption, int level, Run run = {}) {
+        out.append(Entry{family, menu + u'/' + caption, level, std::move(run)});
+    }
+};
+
+Run deleteAll(Table Tables::*table) {
+    return [table](App& app) {
+        if (app.db) deleteAllRows(app, app.db->*table);
+    };
+}
+
+void favMenus(Registry& r) {
+    Rows sistem{r, Family::Fav, QStringLiteral("Sistem")};
+    sistem.add(QStringLiteral("Ocitavanje podataka o fiskalizaciji"), 98);
+    sistem.add(QStringLiteral("Ocitavanje podataka o objektu - firmi"), 98);
+    sistem.add(QStringLiteral("Upis podataka o objektu - firmi"), 98);
+    sistem.add(QStringLiteral("Citanje poruka i reklamnih tekstova "), 98);
+    sistem.add(QStringLiteral("Upis poruka i reklamnikh tekstova "), 98);
+    sistem.add(QStringLiteral("Citanje Grafickog loga"), 98);
+    sistem.add(QStringLiteral("Upis grafickog loga"), 98);
+    sistem.add(QStringLiteral("Postavi IBSA broj"), 98);
+    sistem.add(QStringLiteral("Ocitaj IBSA broj"), 98);
+    sistem.add(QStringLiteral("Upisi vlasnicku lozinku"), kOwnerPasswordLevel, UpisiKorisnickuLozinku);
+    sistem.add(QStringLiteral("Ocitaj vlasnicku lozinku"), kOwnerPasswordLevel, OcitajKorisnickuLozinku);
+    Rows pomocne{r, Family::Fav, QStringLiteral("Sistem/Pomocne funkcije")};
+    pomocne.add(QStringLiteral("Izlazak iz moda - fiskalni printer"), 98);
+    pomocne.add(QStringLiteral("Izlazak iz moda - Veza sa PC"), 98);
+    pomocne.add(QStringLiteral("Pomjeranje papira"), 98);
+    pomocne.add(QStringLiteral("Otvaranje fioke za novac"), 98);
+
+    Rows fiskalne{r, Family::Fav, QStringLiteral("Fiskalne Funkcije")};
+    fiskalne.add(QStringLiteral("CITANJE PROGRAM MEM."), 98);
+    fiskalne.add(QStringLiteral("CITANJE PROGRAM FM MEM."), 98);
+    fiskalne.add(QStringLiteral("CITANJE FISKALNE MEM."), 98);
+    fiskalne.add(QStringLiteral("CITANJE BAZE ARTIKALA"), 98);
+    fiskalne.add(QStringLiteral("CITANJE GRUPA"), kNone);
+    fiskalne.add(QStringLiteral("CITANJE ODJELJENJA"), 98);
+    fiskalne.add(QStringLiteral("CITANJE KASIRA"), 98);
+    fiskalne.add(QStringLiteral("CITANJE  KUPACA"), kNone);
+    fiskalne.add(QStringLiteral("CITANJE ELEKTR.  KNJIZICE"), 98);
+    fiskalne.add(QStringLiteral("CITANJE PROMETA PO KUPCIMA"), 98);
+    fiskalne.add(QStringLiteral("PROMET PO KUPCIMA ZA JEDAN DN. IZV."), 98);
+
+    Rows sifarnici{r, Family::Fav, QStringLiteral("Sifarnici")};
+    sifarnici.add(QStringLiteral("Citanje poreskih stopa"), 99);
+    sifarnici.add(QStringLiteral("Upis poreskih stopa"), 99);
+    sifarnici.add(QStringLiteral("Ocitaj Artikle fiskalnog uredjaja"), 100);
+    sifarnici.add(QStringLiteral("Ocitavanje Artikala od nekog broja"), 100);
+    sifarnici.add(QStringLiteral("Upis pojedine Sifre robe"), 100);
+    sifarnici.add(QStringLiteral("Citanje operatera fiskalnog uredjaja"), 99);
+    sifarnici.add(QStringLiteral("Upis operatera fiskalnog uredjaja"), 99);
+    sifarnici.add(QStringLiteral("Citanje grupa roba - odjeljenja"), 99);
+    sifarnici.add(QStringLiteral("Unos grupa roba - odjeljenja"), 99);
+    sifarnici.add(QStringLiteral("Citanje kupaca"), 99);
+    Rows artikli{r, Family::Fav, QStringLiteral("Artikli")};
+    artikli.add(QStringLiteral("Brisanje Artikala od do"), 99);
+    artikli.add(QStringLiteral("Brisanje baze atrikala"), 99);
+    artikli.add(QStringLiteral(" Upis Artikla"), 100);
+}
+
+void vntMenus(Registry& r) {
+    Rows sistem{r, Family::Vnt, QStringLiteral("Sistem")};
+    sistem.add(QStringLiteral("Postavi IBSA broj"), 98);
+    sistem.add(QStringLiteral("Ocitaj IBSA broj"), 98);
+    sistem.add(QStringLiteral("Upisi korisnicku lozinku"), kOwnerPasswordLevel, UpisiKorisnickuLozinku);
+    sistem.add(QStringLiteral("Ocitaj korisnicku lozinku"), kOwnerPasswordLevel, OcitajKorisnickuLozinku);
+    sistem.add(QStringLiteral("Ocitavanje podataka o fiskalizaciji"), kNone);
+    sistem.add(QStringLiteral("Ocitavanje podataka o objektu firmi"), kNone);
+    sistem.add(QStringLiteral("Upis podataka o objektu firmi"), 98);
+    sistem.add(QStringLiteral("Citanje poruka i reklamnih tekstova "), kNone);
+    sistem.add(QStringLiteral("Upis poruka i reklamnikh tekstova "), kNone);
+    sistem.add(QStringLiteral("Citanje podataka o servisu"), kNone);
+    sistem.add(QStringLiteral("Upis podataka o servisu"), kNone);
+    sistem.add(QStringLiteral("Upis  da se stampa graficki logo ili ne"), 40);
+    sistem.add(QStringLiteral("Citanje da li da se graficki logo stampa"), kNone);
+    sistem.add(QStringLiteral("Citanje sistemskog sata i datuma"), kNone);
+    sistem.add(QStringLiteral("Upis sistemskog datuma i vremena u fiskalni uredjaj"), kNone);
+    sistem.add(QStringLiteral("Upis grafickog loga"), kNone);
+    sistem.add(QStringLiteral("Upis ostalih parametara u fiskalni uredjaj"), kNone);
+    Rows pomocne{r, Family::Vnt, QStringLiteral("Sistem/Pomocne funkcije")};
+    pomocne.add(QStringLiteral("Citaj dijagnosticke informacije"), kNone);
+    pomocne.add(QStringLiteral("Citaj konstante"), kNone);
+    pomocne.add(QStringLiteral("Citaj parametre"), 79);
+    pomocne.add(QStringLiteral("Stampaj dijagnosticke informacije"), kNone);
+    pomocne.add(QStringLiteral("Stampaj sistemske parametre"), kNone);
+    pomocne.add(QStringLiteral("Broj slobodnih fiskalnih zapisa"), kNone);
+    pomocne.add(QStringLiteral("Prikazi na displeju datum i vrijeme"), kNone);
+    pomocne.add(QStringLiteral("Podaci o posljednjem fiskalnom zapisu"), kNone);
+
+    Rows fiskalne{r, Family::Vnt, QStringLiteral("Fiskalne Funkcije")};
+    fiskalne.add(QStringLiteral("CITANJE PROGRAM MEM."), kNone);
+    fiskalne.add(QStringLiteral("CITANJE FISKALNE MEM."), kNone);
+    Rows operativne{r, Family::Vnt, QStringLiteral("Fiskalne Funkcije/CITANJE OPERATIVNE MEM.")};
+    operativne.add(QStringLiteral("CITANJE BAZE ARTIKALA"), kNone);
+    operativne.add(QStringLiteral("CITANJE ODJELJENJA"), kNone);
+    operativne.add(QStringLiteral("CITANJE KASIRA"), kNone);
+    operativne.add(QStringLiteral("CITANJE KUPACA"), 98);
+
+    Rows sifarnici{r, Family::Vnt, QStringLiteral("Sifarnici")};
+    sifarnici.add(QStringLiteral("Login IBSA"), 101);
+    sifarnici.add(QStringLiteral("Citanje poreskih stopa"), 101);
+    sifarnici.add(QStringLiteral("Upis poreskih stopa"), 99);
+    sifarnici.add(QStringLiteral("Ocitaj Artikle fiskalnog uredjaja"), 80);
+    sifarnici.add(QStringLiteral("Ocitavanje Artikala od nekog broja"), 101);
+    sifarnici.add(QStringLiteral("Upis pojedine Sifre robe"), 79);
+    sifarnici.add(QStringLiteral("Citanje operatera fiskalnog uredjaja"), 80);
+    sifarnici.add(QStringLiteral("Upis operatera fiskalnog uredjaja"), 79);
+    sifarnici.add(QStringLiteral("Promjena lozinke operatera"), 79);
+    sifarnici.add(QStringLiteral("Citanje grupa robe - odelenja"), 80);
+    sifarnici.add(QStringLiteral("Unos grupa roba - odjeljenja"), 80);
+    sifarnici.add(QStringLiteral("Citanje kupaca"), kNone);
+    Rows artikli{r, Family::Vnt, QStringLiteral("Artikli")};
+    artikli.add(QStringLiteral("Brisanje Artikala od do"), 100);
+    artikli.add(QStringLiteral("Brisanje baze atrikala"), 99);
+    artikli.add(QStringLiteral("Upis Artikla"), 100);
+}
+
+void bothFamilies(Registry& r) {
+    // The serial settings dialog is one item of its own in each main menu.
+    r.append(Entry{Family::Both, QStringLiteral("Komunikacija"), 98, {}});
+    Rows logovanje{r, Family::Both, QStringLiteral("Logovanje")};
+    logovanje.add(QStringLiteral("Servisni pristup"), kNone, ServisniPristup);
+    logovanje.add(QStringLiteral("Korisnicki pristup"), kNone, KorisnickiPristup);
+    logovanje.add(QStringLiteral("Log Off"), kNone, LogOff);
+}
+
+void tabButtons(Registry& r) {
+    Rows objekat{r, Family::Both, QStringLiteral("Naziv Objekta")};
+    objekat.add(QStringLiteral("Ocitaj Objekat"), 99);
+    objekat.add(QStringLiteral("Prepravi"), 98);
+    objekat.add(QStringLiteral("Snimi u fajl"), 99);
+    objekat.add(QStringLiteral("Obrisi sve"), 98, deleteAll(&Tables::f_objekat));
+
+    Rows stope{r, Family::Both, QStringLiteral("Poreske Stope")};
+    stope.add(QStringLiteral("Ocitaj stope"), 99);
+    stope.add(QStringLiteral("Prepravi"), 99);
+    stope.add(QStringLiteral("Snimi u fajl"), 99);
+    stope.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_por_stope));
+
+    Rows operateri{r, Family::Both, QStringLiteral("Oprerateri ")};
+    operateri.add(QStringLiteral("Ocitaj kasu"), 99);
+    operateri.add(QStringLiteral("Prepravi Naziv"), 99);
+    operateri.add(QStringLiteral("Dodaj novog"), 99);
+    operateri.add(QStringLiteral("Prepravi lozinku"), 99);
+    operateri.add(QStringLiteral("Snimi u fajl"), 99);
+    operateri.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_operateri));
+
+    Rows kupci{r, Family::Both, QStringLiteral("VP Klijenti - Kupci")};
+    kupci.add(QStringLiteral("Ocitaj od  do"), kNone);
+    kupci.add(QStringLiteral("Upisi sve"), kNone);
+    kupci.add(QStringLiteral("Dodaj novog"), 99);
+    kupci.add(QStringLiteral("Prepravi"), 99);
+    kupci.add(QStringLiteral("Snimi u fajl"), 99);
+    kupci.add(QStringLiteral("Stampanje"), 100);
+    kupci.add(QStringLiteral("Obrisi sve"), kNone, deleteAll(&Tables::f_kupci));
+
+    Rows grupe{r, Family::Both, QStringLiteral("Grupe - Odjeljenja")};
+    grupe.add(QStringLiteral("Ocitaj kasu"), 100);
+    grupe.add(QStringLiteral("Upisi u kasu"), 99);
+    grupe.add(QStringLiteral("Prepravi"), kNone);
+    grupe.add(QStringLiteral("Snimi u fajl"), 99);
+    grupe.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_grupe_roba));
+
+    Rows robe{r, Family::Both, QStringLiteral("Robe - Atrikli")};
+    robe.add(QStringLiteral("Ocitaj robu od-do"), 100);
+    robe.add(QStringLiteral("Ocitaj sve"), 100);
+    robe.add(QStringLiteral("Upisi Neupisano"), 100);
+    robe.add(QStringLiteral("Upisi robu od-do"), 100);
+    robe.add(QStringLiteral("Upisi sve"), 99);
+    robe.add(QStringLiteral("Dodaj novu"), 100);
+    robe.add(QStringLiteral("Prepravi"), 100);
+    robe.add(QStringLiteral("Ukloni "), 99);
+    robe.add(QStringLiteral("Ukloni od-do"), 100);
+    robe.add(QStringLiteral("Obrisi od-do"), 100);
+    // The stop flag is all the button does; the long writes test it.
+    robe.add(QStringLiteral("Prekid upisa"), kNone, [](App& app) { app.s.AbortFlag = true; });
+    robe.add(QStringLiteral("Export PLU"), kNone);
+    robe.add(QStringLiteral("Import PLU"), 99);
+    robe.add(QStringLiteral("Import Baze"), kNone);
+    robe.add(QStringLiteral("Stampanje"), 100);
+    robe.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_roba));
+
+    Rows nivelacija{r, Family::Both, QStringLiteral("Nivelacija")};
+    nivelacija.add(QStringLiteral("Izvrsi Nivelaciju"), 100);
+    nivelacija.add(QStringLiteral("Ucitaj iz Excel-a"), kNone);
+    nivelacija.add(QStringLiteral("Obrisi sve"), kNone, deleteAll(&Tables::f_nivelacija));
+
+    Rows panel{r, Family::Both, QStringLiteral("Panel")};
+    panel.add(QStringLiteral("Import "), 98);
+    panel.add(QStringLiteral("Export"), 98);
+    panel.add(QStringLiteral("Isprazni tabele"), 98, [](App& app) { emptyAllTables(app); });
+}
+
+}  // namespace
+
+Registry menuRegistry() {
+    Registry r;
+    favMenus(r);
+    vntMenus(r);
+    bothFamilies(r);
+    tabButtons(r);
+    return r;
+}
+
+const Entry* findEntry(const Registry& registry, const QString& path, int deviceType) {
+    const Entry* other = nullptr;
+    for (const Entry& e : registry) {
+        if (e.path != path) continue;
+        if (e.servesDeviceType(deviceType)) return &e;
+        if (!other) other = &e;
+    }
+    return other;
+}
+
+}  // namespace kovra

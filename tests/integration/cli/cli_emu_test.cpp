@@ -1,0 +1,245 @@
+// kovra-cli as a script runs it: a real process, a program folder made by
+// `init`, and kovra-emu on a pseudo-terminal linked as ports/com1.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+
+#include "integration/emulator/emu_process.h"
+#include "shell/settings.h"
+#include "support/temp_folder.h"
+
+namespace kovra::test {
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QStringList lines;  // standard output
+    QString errors;
+};
+
+CliRun runCli(const QString& home, const QStringList& args) {
+    QProcess p;
+    p.setWorkingDirectory(home);  // the activity log goes to the current folder
+    p.start(QStringLiteral(KOVRA_CLI_PATH), QStringList{QStringLiteral("--home"), home} + args);
+    CliRun r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    r.errors = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// A program folder made by `kovra-cli init`, with the device behind port 1.
+struct Home {
+    TempFolder folder;
+    EmuProcess emu;
+    Settings settings{folder.path()};
+
+    Home() {
+        static int argc = 1;
+        static char name[] = "cli_emu_test";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+        const CliRun init = runCli(folder.path(), {QStringLiteral("init")});
+        EXPECT_EQ(init.exitCode, 0) << init.errors.toStdString();
+        // A loaded machine gets generous time per read.
+        set("F_REC_TIMEOUT", "300");
+    }
+    void set(const char* key, const char* value) {
+        EXPECT_TRUE(settings.SettingWrite(QString::fromLatin1(key), QString::fromLatin1(value))) << key;
+    }
+    void startDevice(const char* family) {
+        const QString slave = emu.start({QStringLiteral("--family"), QString::fromLatin1(family), QStringLiteral("--link"),
+                                         folder.file(QStringLiteral("ports/com1"))});
+        ASSERT_FALSE(slave.isEmpty()) << emu.errors().toStdString();
+    }
+    CliRun run(const QStringList& args) { return runCli(folder.path(), args); }
+};
+
+// "NAME:PASSWORD" of an account of the technicians' list.
+QString credentials(const QString& name) {
+    QFile f(QStringLiteral(KOVRA_SOURCE_DIR "/docs/service-accounts.md"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        const QStringList cells = line.split(u'|');
+        if (cells.size() > 3 && cells[1].trimmed() == name) return name + u':' + cells[2].trimmed();
+    }
+    ADD_FAILURE() << "no account " << name.toStdString();
+    return {};
+}
+
+// The lines that come from the device or the procedures, memo1 aside.
+QStringList shown(const CliRun& r) {
+    QStringList out;
+    for (const QString& l : r.lines)
+        if (!l.startsWith(QStringLiteral("memo1: "))) out << l;
+    return out;
+}
+
+TEST(CliAgainstEmulator, VntStatusIsTheFirstThingShown) {
+    Home h;
+    h.startDevice("vnt");
+    const CliRun r = h.run({QStringLiteral("run"), QStringLiteral("Robe - Atrikli/Prekid upisa")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    ASSERT_FALSE(shown(r).isEmpty()) << r.lines.join(u'|').toStdString();
+    EXPECT_TRUE(shown(r).first().startsWith(QStringLiteral("memo2: MorlaStatus=$"))) << r.lines.join(u'|').toStdString();
+    EXPECT_EQ(r.lines.first(), QStringLiteral("memo1: Saljem funkciju DP_74"));
+    // Start-up and first showing both leave their line in the current folder's log.
+    QString log;
+    for (const QString& name : QDir(h.folder.path()).entryList({QStringLiteral("*.log")}))
+        log += QString::fromLatin1(h.folder.read(name));
+    EXPECT_TRUE(log.contains(QStringLiteral("Start KovraCash_Setup")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Start KovraCash_setup")));
+}
+
+TEST(CliAgainstEmulator, FavProbeReachesTheDeviceWhenTheFrameBytesAreSetUp) {
+    Home h;
+    h.set("F_FISKUREDJ", "2");
+    h.set("F_IDKASA", "1");
+    h.set("F_VERZDRZ", "17");
+    h.startDevice("fav");
+    const CliRun r = h.run({QStringLiteral("run"), QStringLiteral("Robe - Atrikli/Prekid upisa")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QStringList s = shown(r);
+    ASSERT_GE(s.size(), 2) << r.lines.join(u'|').toStdString();
+    EXPECT_EQ(s.first(), QStringLiteral("memo2: Saljem test komandu 103!"));
+    EXPECT_EQ(s.last(), QStringLiteral("memo2: Komunikacija sa kasom uspostavljena")) << s.join(u'|').toStdString();
+}
+
+TEST(CliAgainstEmulator, FavProbeWithDefaultFrameBytesReportsNoConnection) {
+    Home h;
+    h.set("F_FISKUREDJ", "2");
+    h.startDevice("fav");
+    const CliRun r = h.run({QStringLiteral("run"), QStringLiteral("Robe - Atrikli/Prekid upisa")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(shown(r).last(),
+              QStringLiteral("memo2: Nema komunikacije sa kasom,\\r\\nprovjerite IBFM kao i mod rada kase-Veza sa PC!"));
+}
+
+TEST(CliAgainstEmulator, FamilyOptionSwitchesAsTheRadioGroupDoes) {
+    Home h;
+    h.set("F_FISKUREDJ", "5");  // neither family: nothing is probed at creation
+    h.startDevice("vnt");
+    const CliRun r = h.run({QStringLiteral("--family"), QStringLiteral("vnt"), QStringLiteral("run"),
+                            QStringLiteral("Robe - Atrikli/Prekid upisa")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    // Only the switch sends the status request, and the device answers it.
+    EXPECT_EQ(r.lines.count(QStringLiteral("memo1: Saljem funkciju DP_74")), 1) << r.lines.join(u'|').toStdString();
+    bool status = false;
+    for (const QString& l : r.lines) status = status || l.startsWith(QStringLiteral("memo2: MorlaStatus=$"));
+    EXPECT_TRUE(status) << r.lines.join(u'|').toStdString();
+    EXPECT_EQ(h.settings.SettingRead(QStringLiteral("F_FISKUREDJ"), {}), QStringLiteral("3"));
+}
+
+TEST(CliAgainstEmulator, EmptyingTheTablesAsksFirstAndKeepsTheFiles) {
+    Home h;
+    h.startDevice("vnt");
+    const QByteArray before = h.folder.read(QStringLiteral("f_roba.cds"));
+    const CliRun no = h.run({QStringLiteral("--login"), credentials(QStringLiteral("SERVIS1")), QStringLiteral("run"),
+                             QStringLiteral("Panel/Isprazni tabele")});
+    ASSERT_EQ(no.exitCode, 0);
+    EXPECT_TRUE(no.lines.last().startsWith(QStringLiteral("confirm: "))) << no.lines.join(u'|').toStdString();
+    EXPECT_TRUE(no.lines.last().endsWith(QStringLiteral(" -> no")));
+    const CliRun yes = h.run({QStringLiteral("--login"), credentials(QStringLiteral("SERVIS1")), QStringLiteral("--answer"),
+                              QStringLiteral("yes"), QStringLiteral("run"), QStringLiteral("Panel/Isprazni tabele")});
+    ASSERT_EQ(yes.exitCode, 0);
+    EXPECT_TRUE(yes.lines.last().endsWith(QStringLiteral(" -> yes")));
+    EXPECT_TRUE(h.folder.exists(QStringLiteral("f_roba.cds")));
+    EXPECT_FALSE(before.isEmpty());
+}
+
+TEST(CliAgainstEmulator, LogOffShowsTheDeviceStatusFirst) {
+    Home h;
+    h.startDevice("vnt");
+    const CliRun r = h.run({QStringLiteral("run"), QStringLiteral("Logovanje/Log Off")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    ASSERT_FALSE(shown(r).isEmpty());
+    EXPECT_TRUE(shown(r).first().startsWith(QStringLiteral("memo2: MorlaStatus=$"))) << r.lines.join(u'|').toStdString();
+}
+
+TEST(CliAgainstEmulator, OwnerPasswordRoundTripUnderAServiceLogon) {
+    Home h;
+    h.startDevice("vnt");
+    const QString login = credentials(QStringLiteral("SERVIS1"));
+    const CliRun write = h.run({QStringLiteral("--login"), login, QStringLiteral("--answer"), QStringLiteral("12345"),
+                                QStringLiteral("run"), QStringLiteral("Sistem/Upisi korisnicku lozinku")});
+    ASSERT_EQ(write.exitCode, 0) << write.errors.toStdString();
+    EXPECT_TRUE(write.lines.contains(
+        QStringLiteral("information: Ime i lozinka verifikovani\\r\\nServiser uspjesno logovan na sistem")))
+        << write.lines.join(u'|').toStdString();
+    const CliRun read = h.run({QStringLiteral("--login"), login, QStringLiteral("run"),
+                               QStringLiteral("Sistem/Ocitaj korisnicku lozinku")});
+    ASSERT_EQ(read.exitCode, 0);
+    bool shownPassword = false;
+    for (const QString& l : read.lines) shownPassword = shownPassword || l.endsWith(QStringLiteral("Lozinka=12345"));
+    EXPECT_TRUE(shownPassword) << read.lines.join(u'|').toStdString();
+
+    // A wrong password logs nobody on: the guarded item asks, the answer
+    // queue is empty, and the refusal names nobody.
+    const CliRun wrong = h.run({QStringLiteral("--login"), QStringLiteral("SERVIS1:pogresno"), QStringLiteral("run"),
+                                QStringLiteral("Sistem/Ocitaj korisnicku lozinku")});
+    EXPECT_TRUE(wrong.lines.contains(QStringLiteral("message: Serviserska sifra nije ispravna")));
+    EXPECT_FALSE(wrong.lines.join(u'|').contains(QStringLiteral("Lozinka=12345")));
+}
+
+TEST(CliAgainstEmulator, WithoutALogonTheGuardedItemAsksOnceThenRefuses) {
+    Home h;
+    h.startDevice("vnt");
+    const CliRun r = h.run({QStringLiteral("run"), QStringLiteral("Sistem/Ocitaj korisnicku lozinku")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(r.lines.count(QStringLiteral("form: TF_Logon -> @cancel")), 1) << r.lines.join(u'|').toStdString();
+    const qsizetype form = r.lines.indexOf(QStringLiteral("form: TF_Logon -> @cancel"));
+    EXPECT_EQ(r.lines.value(form + 1),
+              QStringLiteral("message: Korisnik Nepoznat nema pravo koristenja ove funkcije! \\r\\n Za informacije "
+                             "pozovi ovlastenog proizvodjaca"));
+    EXPECT_FALSE(r.lines.join(u'|').contains(QStringLiteral("Lozinka=")));
+}
+
+TEST(CliCommands, ListShowsBothMenusTabsAndPanel) {
+    TempFolder folder;
+    const CliRun r = runCli(folder.path(), {QStringLiteral("list")});
+    ASSERT_EQ(r.exitCode, 0);
+    for (const QString& row : {QStringLiteral("VNT\tSifarnici/Citanje poreskih stopa\t101\tnot built"),
+                               QStringLiteral("FAV\tSifarnici/Citanje poreskih stopa\t99\tnot built"),
+                               QStringLiteral("FAV\tSistem/Upisi vlasnicku lozinku\t98\tbuilt"),
+                               QStringLiteral("VNT+FAV\tLogovanje/Log Off\t-\tbuilt"),
+                               QStringLiteral("VNT+FAV\tRobe - Atrikli/Upisi sve\t99\tnot built"),
+                               QStringLiteral("VNT+FAV\tRobe - Atrikli/Obrisi sve\t99\tbuilt"),
+                               QStringLiteral("VNT+FAV\tPanel/Export\t98\tnot built"),
+                               QStringLiteral("VNT+FAV\tPanel/Isprazni tabele\t98\tbuilt")})
+        EXPECT_TRUE(r.lines.contains(row)) << row.toStdString();
+
+    const CliRun forms = runCli(folder.path(), {QStringLiteral("forms")});
+    EXPECT_TRUE(forms.lines.contains(QStringLiteral("TF_Logon {\"Auto Login\":\"0\",\"Caption\":\"\",\"Ime\":\"\",\"Lozinka\":\"\"}")));
+}
+
+TEST(CliCommands, UnknownEntryOrOtherFamilysItemEndsWithTwoBeforeAnythingRuns) {
+    Home h;
+    const CliRun unknown = h.run({QStringLiteral("run"), QStringLiteral("Sistem/Nepostojece")});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.lines.isEmpty());
+    EXPECT_TRUE(unknown.errors.contains(QStringLiteral("Sistem/Nepostojece")));
+
+    h.startDevice("vnt");
+    const CliRun other = h.run({QStringLiteral("run"), QStringLiteral("Sistem/Ocitaj vlasnicku lozinku")});
+    EXPECT_EQ(other.exitCode, 2);
+    EXPECT_TRUE(other.errors.contains(QStringLiteral("FAV"))) << other.errors.toStdString();
+}
+
+TEST(CliCommands, InitLeavesExistingFilesAlone) {
+    Home h;
+    h.set("F_REC_TIMEOUT", "77");
+    const CliRun again = h.run({QStringLiteral("init")});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_TRUE(again.lines.isEmpty()) << again.lines.join(u'|').toStdString();
+    EXPECT_EQ(h.settings.SettingRead(QStringLiteral("F_REC_TIMEOUT"), {}), QStringLiteral("77"));
+}
+
+}  // namespace
+}  // namespace kovra::test

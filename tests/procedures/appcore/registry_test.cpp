@@ -1,0 +1,100 @@
+// The menu registry: every path names one entry per family, and the entries
+// that are built reach their procedures.
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include "appcore/menu_registry.h"
+#include "tables/tables.h"
+#include "unit/link/link_fixture.h"
+
+namespace kovra::test {
+namespace {
+
+TEST(MenuRegistry, EachPathOncePerFamilyAndFoundForTheSelectedFamily) {
+    const Registry registry = menuRegistry();
+    QSet<QString> vnt, fav;
+    for (const Entry& e : registry) {
+        SCOPED_TRACE(e.path.toStdString());
+        EXPECT_FALSE(e.path.isEmpty());
+        if (e.servesDeviceType(3)) EXPECT_FALSE(vnt.contains(e.path)), vnt.insert(e.path);
+        if (e.servesDeviceType(2)) EXPECT_FALSE(fav.contains(e.path)), fav.insert(e.path);
+    }
+    struct Case {
+        QString path;
+        int deviceType;
+        Family family;
+        int level;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("Sifarnici/Citanje poreskih stopa"), 3, Family::Vnt, 101},
+        {QStringLiteral("Sifarnici/Citanje poreskih stopa"), 2, Family::Fav, 99},
+        {QStringLiteral("Sistem/Upisi korisnicku lozinku"), 3, Family::Vnt, 98},
+        {QStringLiteral("Sistem/Ocitaj vlasnicku lozinku"), 2, Family::Fav, 98},
+        {QStringLiteral("Sistem/Pomocne funkcije/Citaj parametre"), 3, Family::Vnt, 79},
+        {QStringLiteral("Sistem/Upis  da se stampa graficki logo ili ne"), 3, Family::Vnt, 40},
+        {QStringLiteral("Artikli/ Upis Artikla"), 2, Family::Fav, 100},
+        {QStringLiteral("Fiskalne Funkcije/CITANJE  KUPACA"), 2, Family::Fav, -1},
+        {QStringLiteral("Fiskalne Funkcije/CITANJE OPERATIVNE MEM./CITANJE KUPACA"), 3, Family::Vnt, 98},
+        {QStringLiteral("Komunikacija"), 2, Family::Both, 98},
+        {QStringLiteral("Logovanje/Log Off"), 3, Family::Both, -1},
+        {QStringLiteral("Robe - Atrikli/Upisi sve"), 2, Family::Both, 99},
+        {QStringLiteral("Oprerateri /Prepravi lozinku"), 3, Family::Both, 99},
+        {QStringLiteral("VP Klijenti - Kupci/Obrisi sve"), 3, Family::Both, -1},
+        {QStringLiteral("Panel/Import "), 3, Family::Both, 98},
+        {QStringLiteral("Panel/Export"), 2, Family::Both, 98},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const Entry* e = findEntry(registry, c.path, c.deviceType);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->family, c.family);
+        EXPECT_EQ(e->level, c.level);
+    }
+    // A caption of the other family's menu is found, and says whose it is.
+    const Entry* other = findEntry(registry, QStringLiteral("Sistem/Upisi vlasnicku lozinku"), 3);
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->servesDeviceType(3));
+    EXPECT_EQ(findEntry(registry, QStringLiteral("Sistem/Upisi vlasnicku lozinku "), 2), nullptr);
+}
+
+struct TablesFixture : LinkFixture {
+    Tables db{settings, &log};
+    App full{s, ui, clock, settings, log, &port, &db, folder.path(), &link};
+    TablesFixture() {
+        createEmptyTableFiles(folder.path());
+        db.OtvoriBazuPodataka(folder.path(), ui);
+        db.f_por_stope.append();
+        db.f_por_stope.setFloat(QStringLiteral("F_SIFRA_POR_STOPE"), 1);
+        db.f_por_stope.post();
+        db.f_kupci.append();
+        db.f_kupci.setFloat(QStringLiteral("F_SIFRA_KUPCA"), 1);
+        db.f_kupci.post();
+    }
+};
+
+TEST(MenuRegistry, BuiltButtonsReachTheTableProcedures) {
+    const Registry registry = menuRegistry();
+    {
+        TablesFixture f;
+        f.ui.confirmAnswers.enqueue(true);
+        findEntry(registry, QStringLiteral("Panel/Isprazni tabele"), 3)->run(f.full);
+        EXPECT_EQ(f.db.f_por_stope.recordCount(), 0);
+        EXPECT_EQ(f.db.f_kupci.recordCount(), 0);
+    }
+    {
+        // Each tab's "Obrisi sve" empties its own table only.
+        TablesFixture f;
+        findEntry(registry, QStringLiteral("VP Klijenti - Kupci/Obrisi sve"), 2)->run(f.full);
+        EXPECT_EQ(f.db.f_kupci.recordCount(), 0);
+        EXPECT_EQ(f.db.f_por_stope.recordCount(), 1);
+    }
+    {
+        TablesFixture f;
+        findEntry(registry, QStringLiteral("Robe - Atrikli/Prekid upisa"), 3)->run(f.full);
+        EXPECT_TRUE(f.s.AbortFlag);
+    }
+}
+
+}  // namespace
+}  // namespace kovra::test

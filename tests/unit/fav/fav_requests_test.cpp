@@ -27,6 +27,8 @@ struct RequestCase {
     QStringList memo2;        // Memo2 additions
 };
 
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+
 void setArticle(Session& s, int number, const QString& name, const QString& barCode, int tax, int department,
                 double price) {
     s.article = CurrentArticle{number, name, barCode, department, tax, price};

@@ -34,6 +34,11 @@ public:
 
     // The same frame with damaged check bytes (fault "badsum").
     virtual QByteArray corrupt(const QByteArray& frame) const = 0;
+
+    // The line has been quiet for a while. A device drops a request that was
+    // cut short, as its inter-character time-out does, so that the leftovers of
+    // a foreign frame cannot swallow the next good request.
+    virtual void lineIdle() {}
 };
 
 // The device's clock reads the host clock through this, plus the offset that

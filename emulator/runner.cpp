@@ -24,6 +24,11 @@ namespace kovra::emu {
 
 namespace {
 
+// How long the line must be quiet before a request cut short is dropped: far
+// beyond the gap between the bytes of one request, far below the time a
+// program waits before it sends its next request.
+constexpr int kIdleMs = 300;
+
 [[noreturn]] void fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
 
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
@@ -79,10 +84,15 @@ int Runner::run() {
     FrameSplitter splitter(options_.family);
     while (!stop_) {
         pollfd fds[2] = {{master_, POLLIN, 0}, {signals_, POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0) {
+        const int ready = poll(fds, 2, kIdleMs);
+        if (ready < 0) {
             if (errno == EINTR) continue;
             std::fprintf(stderr, "kovra-emu: poll: %s\n", qPrintable(systemError()));
             return 1;
+        }
+        if (ready == 0) {  // the line is quiet: a request cut short is dropped
+            device_->lineIdle();
+            continue;
         }
         if (fds[1].revents & POLLIN) break;
         if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;

@@ -16,6 +16,7 @@ public:
     explicit VntDevice(HostClock clock);
 
     QList<Reply> receive(const QByteArray& bytes) override;
+    void lineIdle() override { receiver_.reset(); }
     QJsonObject state() const override { return s_.toJson(); }
     void setState(const QJsonObject& state) override;
     bool takeChanged() override;

@@ -35,6 +35,11 @@ struct Request {
 class RequestReceiver {
 public:
     QList<Request> feed(const QByteArray& bytes);
+    // Drops a request cut short.
+    void reset() {
+        pending_.clear();
+        expected_ = 0;
+    }
 
 private:
     QByteArray pending_;

@@ -227,3 +227,21 @@ TEST(VntDevice, CorruptedAnswerFailsTheCheckOnlyInItsCheckCharacters) {
     EXPECT_EQ(bad.left(bad.size() - 5), frame.left(frame.size() - 5));
     for (char c : bad.mid(bad.size() - 5, 4)) EXPECT_TRUE(c >= 0x30 && c <= 0x3F);
 }
+
+TEST(VntDevice, AQuietLineDropsTheLeftoversOfAForeignFrame) {
+    // A FAV connection test sent to this device before the family switch:
+    // its 0x01 bytes look like the start of requests, and the second one
+    // announces a long frame that would swallow the next real request.
+    const QByteArray foreign = QByteArray::fromHex("AA0111000000016700 24DC0D");
+    {
+        auto d = device();
+        d->receive(foreign);
+        const QList<Reply> replies = d->receive(vntRequest(0x20, 74));
+        const bool answered = !replies.isEmpty() && vntCheck(replies.last().frame, 0x20).has_value();
+        EXPECT_FALSE(answered);  // without a pause the leftovers eat the request
+    }
+    auto d = device();
+    d->receive(foreign);
+    d->lineIdle();
+    ask(*d, 74, {});
+}

@@ -129,11 +129,8 @@ void Send_Fn2(App& app, const QByteArray& frame, int count) {
     Session& s = app.s;
     const QByteArray request = frame.left(qBound(0, count, int(frame.size())));
     QStringList trace;
-    try {
-        if (!app.port) throw Error(QString::fromLatin1(PortText::kNotOpen));
-        SerialPort& port = *app.port;
-        if (!port.isOpen()) port.open();
-        port.purgeInput();
+    runExchange(app, [&] {
+        SerialPort& port = readyPort(app);
         s.LastCmd = at(request, 7);
         port.write(request);
         s.AnswerText.clear();
@@ -170,11 +167,7 @@ void Send_Fn2(App& app, const QByteArray& frame, int count) {
 
         port.close();
         IspitajFunkciju2(app);
-    } catch (const Error& e) {
-        reportCommError(app, e.text());
-    } catch (const std::exception& e) {
-        reportCommError(app, QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 QByteArray FavAddrFromText(const QString& text) {

@@ -8,6 +8,7 @@
 #include "shell/clock.h"
 #include "shell/errors.h"
 #include "shell/format.h"
+#include "link/serial_port.h"
 #include "shell/ui.h"
 
 namespace kovra {
@@ -54,6 +55,24 @@ void reportCommError(App& app, const QString& text) {
         app.log.ReportError(message, app.ui);
     } catch (const std::exception&) {
         app.ui.balloon(QStringLiteral("Greska!!"), message);
+    }
+}
+
+SerialPort& readyPort(App& app) {
+    if (!app.port) throw Error(QString::fromLatin1(PortText::kNotOpen));
+    SerialPort& port = *app.port;
+    if (!port.isOpen()) port.open();
+    port.purgeInput();
+    return port;
+}
+
+void runExchange(App& app, const std::function<void()>& exchange) {
+    try {
+        exchange();
+    } catch (const Error& e) {
+        reportCommError(app, e.text());
+    } catch (const std::exception& e) {
+        reportCommError(app, QString::fromUtf8(e.what()));
     }
 }
 

@@ -7,6 +7,7 @@
 namespace kovra {
 
 struct App;
+class SerialPort;
 
 // An answer parser of a command set: reads the checked answer frame from
 // `app.s.InputBuffer` (offset 0) and leaves its results in the Session. A
@@ -41,6 +42,15 @@ void appendTrace(const QString& path, const QStringList& lines);
 // "Greska comm Komunikacije: " + text through ReportError. Never throws: a log
 // that cannot be written still leaves the balloon.
 void reportCommError(App& app, const QString& text);
+
+// The first steps of every exchange of both families: the port opened when it
+// is closed, and what waits in its input dropped, so that a late answer of the
+// previous exchange is not read as this one's. Throws kovra::Error.
+SerialPort& readyPort(App& app);
+
+// Runs one exchange; any error it raises ends it and is reported through
+// reportCommError.
+void runExchange(App& app, const std::function<void()>& exchange);
 
 // The trace line stamp, "dd-mm-yy hh:nn:ss".
 QString traceStamp(App& app);

@@ -152,11 +152,8 @@ void Send_Fn3(App& app, const QByteArray& frame, int count) {
     Session& s = app.s;
     const QByteArray request = frame.left(qBound(0, count, int(frame.size())));
     QStringList trace;
-    try {
-        if (!app.port) throw Error(QString::fromLatin1(PortText::kNotOpen));
-        SerialPort& port = *app.port;
-        if (!port.isOpen()) port.open();
-        port.purgeInput();
+    runExchange(app, [&] {
+        SerialPort& port = readyPort(app);
         port.write(request);
         s.AnswerText.clear();
 
@@ -189,11 +186,7 @@ void Send_Fn3(App& app, const QByteArray& frame, int count) {
 
         port.close();
         IspitajFunkciju3(app, check);
-    } catch (const Error& e) {
-        reportCommError(app, e.text());
-    } catch (const std::exception& e) {
-        reportCommError(app, QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 }  // namespace kovra

@@ -12,6 +12,7 @@
 #include "fav/fav_requests.h"
 #include "link/link.h"
 #include "link/serial_port.h"
+#include "bench/memory_port.h"
 #include "shell/activity_log.h"
 #include "shell/app.h"
 #include "shell/clock.h"
@@ -23,27 +24,7 @@ using namespace kovra;
 
 namespace {
 
-// Answers each request at once with what `device` makes of it.
-class MemoryPort : public SerialPort {
-public:
-    std::function<QByteArray(const QByteArray&)> device;
-    void setSettings(const LineSettings& s) override { settings_ = s; }
-    LineSettings settings() const override { return settings_; }
-    bool isOpen() const override { return open_; }
-    void open() override { open_ = true; }
-    void close() override { open_ = false; }
-    int write(const QByteArray& b) override {
-        pending_ = device(b);
-        return int(b.size());
-    }
-    QByteArray read(int, int) override { return std::exchange(pending_, QByteArray()); }
-    void purgeInput() override {}
-
-private:
-    LineSettings settings_;
-    bool open_ = false;
-    QByteArray pending_;
-};
+using bench::MemoryPort;
 
 QByteArray answerFrame(const QByteArray& request, const QByteArray& data) {
     QByteArray f = request.left(6);

@@ -9,6 +9,7 @@
 #include "link/link.h"
 #include "link/serial_port.h"
 #include "link/vnt_link.h"
+#include "bench/memory_port.h"
 #include "shell/activity_log.h"
 #include "shell/app.h"
 #include "shell/clock.h"
@@ -19,27 +20,7 @@ using namespace kovra;
 
 namespace {
 
-// Answers each request with the answer the test prepared for its SEQ byte.
-class MemoryPort : public SerialPort {
-public:
-    std::function<QByteArray(const QByteArray&)> device;
-    void setSettings(const LineSettings& s) override { settings_ = s; }
-    LineSettings settings() const override { return settings_; }
-    bool isOpen() const override { return open_; }
-    void open() override { open_ = true; }
-    void close() override { open_ = false; }
-    int write(const QByteArray& b) override {
-        pending_ = device(b);
-        return int(b.size());
-    }
-    QByteArray read(int, int) override { return std::exchange(pending_, QByteArray()); }
-    void purgeInput() override {}
-
-private:
-    LineSettings settings_;
-    bool open_ = false;
-    QByteArray pending_;
-};
+using bench::MemoryPort;
 
 struct BenchApp {
     QTemporaryDir dir;

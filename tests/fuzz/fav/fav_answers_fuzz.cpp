@@ -17,6 +17,7 @@
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "support/scripted_ui.h"
+#include "unit/link/link_fixture.h"
 #include "tables/tables.h"
 
 using namespace kovra;
@@ -26,27 +27,6 @@ namespace {
 const int kRouted[] = {28, 31, 51, 53, 54, 55, 56, 58, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74,
                        98, 99, 101, 102, 103, 107, 108, 111, 112, 113, 114, 115, 116, 117, 118, 119, 121, 123,
                        124, 125, 126, 127};
-
-QByteArray answerFrame(int command, const QByteArray& data) {
-    QByteArray f;
-    f += char(0xAA);
-    f += char(0x01);
-    f += char(0x11);
-    f += QByteArray(3, '\0');
-    f += char(1);
-    f += char(command);
-    f += char(data.size());
-    f += data;
-    unsigned char sum = 0, x = 0;
-    for (char c : f) {
-        sum = static_cast<unsigned char>(sum + static_cast<unsigned char>(c));
-        x ^= static_cast<unsigned char>(c);
-    }
-    f += char(sum);
-    f += char(x);
-    f += char(0x0D);
-    return f;
-}
 
 }  // namespace
 
@@ -86,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.article.number = 1 + (flags >> 4);
     s.fav.rateWritten = s.fav.departmentWritten = flags >> 4;
 
-    const QByteArray frame = answerFrame(command, payload);
+    const QByteArray frame = kovra::test::favAnswer(1, 17, 1, command, payload);
     s.InputBuffer.fill('\0');
     s.InputBuffer.replace(0, frame.size(), frame);
     if (!CheckFavFrame(s, s.InputBuffer)) __builtin_trap();

@@ -222,8 +222,9 @@ TEST_F(Logon, UserLogonOperatorsAndOwner) {
     };
     for (const Case& c : cases) {
         QFile::remove(folder.file(QString::fromLatin1(kOwnerPasswordStore)));
-        if (!c.ownerStore.isEmpty())
+        if (!c.ownerStore.isEmpty()) {
             ASSERT_TRUE(WriteStore(app, c.ownerStore, QString::fromLatin1(kOwnerPasswordStore)));
+        }
         ui.messages.clear();
         port.written.clear();
         s.userLevel = 104;
@@ -302,9 +303,12 @@ TEST_F(Logon, AutoLogonFromTheStores) {
     for (const Case& c : cases) {
         for (const char* store : {kAutoLogonNameStore, kAutoLogonPasswordStore})
             QFile::remove(folder.file(QString::fromLatin1(store)));
-        if (!c.name.isEmpty()) ASSERT_TRUE(WriteStore(app, c.name, QString::fromLatin1(kAutoLogonNameStore)));
-        if (!c.password.isEmpty())
+        if (!c.name.isEmpty()) {
+            ASSERT_TRUE(WriteStore(app, c.name, QString::fromLatin1(kAutoLogonNameStore)));
+        }
+        if (!c.password.isEmpty()) {
             ASSERT_TRUE(WriteStore(app, c.password, QString::fromLatin1(kAutoLogonPasswordStore)));
+        }
         logOnAt(50);
         s.autoLoginTicked = !c.ticked;
         ui.messages.clear();

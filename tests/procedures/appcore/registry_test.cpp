@@ -17,8 +17,16 @@ TEST(MenuRegistry, EachPathOncePerFamilyAndFoundForTheSelectedFamily) {
     for (const Entry& e : registry) {
         SCOPED_TRACE(e.path.toStdString());
         EXPECT_FALSE(e.path.isEmpty());
-        if (e.servesDeviceType(3)) EXPECT_FALSE(vnt.contains(e.path)), vnt.insert(e.path);
-        if (e.servesDeviceType(2)) EXPECT_FALSE(fav.contains(e.path)), fav.insert(e.path);
+        // Braces matter: after an EXPECT macro a comma would run the insert
+        // only when the expectation fails.
+        if (e.servesDeviceType(3)) {
+            EXPECT_FALSE(vnt.contains(e.path));
+            vnt.insert(e.path);
+        }
+        if (e.servesDeviceType(2)) {
+            EXPECT_FALSE(fav.contains(e.path));
+            fav.insert(e.path);
+        }
     }
     struct Case {
         QString path;

@@ -26,3 +26,19 @@ function(kovra_fuzz name source)
     set_tests_properties(fuzz_replay_${name} PROPERTIES LABELS unit)
   endif()
 endfunction()
+
+# kovra_qtest(NAME SOURCES... LIBS ...): a Qt Test program for the widgets,
+# run on the offscreen platform under the label gui. Tests that need the
+# emulator get KOVRA_EMU_PATH.
+function(kovra_qtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} kovra_testsupport Qt6::Test Qt6::Widgets kovra_options)
+  if(TARGET kovra-emu)
+    target_compile_definitions(${name} PRIVATE KOVRA_EMU_PATH="$<TARGET_FILE:kovra-emu>")
+    add_dependencies(${name} kovra-emu)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS gui
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,7 +19,13 @@ QLineEdit* field(QWidget* parent, const Form& form, const char* name, bool readO
     auto* edit = new QLineEdit(form.field(QString::fromLatin1(name)), parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setReadOnly(readOnly);
-    if (readOnly) edit->setFocusPolicy(Qt::ClickFocus);
+    if (readOnly) {
+        // Shown only: greyed like a disabled field, yet still selectable.
+        edit->setFocusPolicy(Qt::ClickFocus);
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+        edit->setPalette(palette);
+    }
     return edit;
 }
 
@@ -49,7 +56,7 @@ CommDialog::CommDialog(const Form& form, const FormContext& context, QWidget* pa
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
+    grid->setVerticalSpacing(12);
     const auto label = [&](const char* text, int row) {
         auto* l = new QLabel(QString::fromLatin1(text), this);
         grid->addWidget(l, row, 0, Qt::AlignRight | Qt::AlignVCenter);
@@ -82,6 +89,7 @@ CommDialog::CommDialog(const Form& form, const FormContext& context, QWidget* pa
     buttons->addWidget(odustani);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 16, 14, 14);
     layout->addLayout(grid);
     layout->addStretch();
     layout->addLayout(buttons);
@@ -111,11 +119,13 @@ void CommDialog::discover() {
     button3_->hide();
     cbPort_->show();
     cbPort_->setFocus();
+    cbPort_->showPopup();
 }
 
 void CommDialog::choose(int index) {
     if (index < 0) return;
     lePort_->setText(QString::number(cbPort_->itemData(index).toInt()));
+    cbPort_->hidePopup();
     cbPort_->hide();
     lePort_->show();
     button3_->show();

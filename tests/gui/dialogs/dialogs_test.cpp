@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSerialPort>
@@ -217,12 +218,15 @@ void DialogsTest::commDiscoveryListsPortsWithPathsAndChoosingCopiesTheNumber() {
         QVERIFY(!cbPort->isHidden());
         QVERIFY(button3->isHidden());
         QVERIFY(lePort->isHidden());
+        QVERIFY(cbPort->view()->isVisible());  // the list drops down at once
         grab(d, "TF_Comm-discovery");
+        grab(cbPort->view()->window(), "TF_Comm-list");
         // Down from "nothing chosen" picks entries one by one, as the keys do.
         const int target = entries.indexOf(QStringLiteral("200  ") + com200 + QStringLiteral("  (zauzet)"));
         for (int i = 0; i <= target; ++i) QTest::keyClick(cbPort, Qt::Key_Down);
         QCOMPARE(lePort->text(), QStringLiteral("200"));
         QVERIFY(cbPort->isHidden());
+        QVERIFY(!cbPort->view()->isVisible());
         QVERIFY(!button3->isHidden());
         QVERIFY(!lePort->isHidden());
         QTest::mouseClick(child<QPushButton>(d, "Button1"), Qt::LeftButton);  // "Upisi"

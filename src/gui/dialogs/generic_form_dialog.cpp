@@ -24,7 +24,8 @@ GenericFormDialog::GenericFormDialog(const Form& form, const FormContext& contex
     setObjectName(form.name);
     const QString caption = form.field(kCaption);
     setWindowTitle(caption.isEmpty() ? form.name : caption);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
 
     auto* layout = new QVBoxLayout(this);
     if (context.keyboardLabel) {

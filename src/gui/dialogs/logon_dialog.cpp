@@ -31,7 +31,8 @@ LogonDialog::LogonDialog(const Form& form, const FormContext& context, QWidget* 
     : QDialog(parent) {
     setObjectName(QStringLiteral("F_Logon"));
     setWindowTitle(form.field(QStringLiteral("Caption")));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
 
     auto* layout = new QVBoxLayout(this);
     if (context.keyboardLabel) {

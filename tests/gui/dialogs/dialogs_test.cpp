@@ -27,11 +27,12 @@ namespace {
 
 // Runs `step` on the modal dialog once it is up, then makes sure it closes:
 // a step that forgot to finish it must not hang the test.
-void whenShown(std::function<void(QDialog*)> step) {
-    QTimer::singleShot(0, [step] {
+void whenShown(std::function<void(QDialog*)> step, int triesLeft = 500) {
+    QTimer::singleShot(triesLeft == 500 ? 0 : 10, [step, triesLeft] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
-            whenShown(step);
+            if (triesLeft > 0) whenShown(step, triesLeft - 1);
+            else QTest::qFail("no dialog came up", __FILE__, __LINE__);
             return;
         }
         // Keys go where a user's would only in the active window.
@@ -122,10 +123,10 @@ void DialogsTest::logonEnterMovesOnAndOkReturnsTheTypedFields() {
         QTest::keyClicks(lozinka, QStringLiteral("ab12"));
         QCOMPARE(lozinka->echoMode(), QLineEdit::Password);
         QCOMPARE(lozinka->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, lozinka), int(u'*'));
-        QCOMPARE(lozinka->displayText().contains(QStringLiteral("ab12")), false);
-        QTest::keyClick(lozinka, Qt::Key_Enter);
+        QCOMPARE(lozinka->displayText(), QStringLiteral("****"));
+        QTest::keyClick(lozinka, Qt::Key_Enter);  // the keypad's Enter too
         QVERIFY(d->isVisible());
-        QVERIFY(!lozinka->hasFocus());
+        QVERIFY(child<QPushButton>(d, "btnOK")->hasFocus());  // a third Enter logs on
         box->setChecked(false);
         grab(d, "TF_Logon");
         QTest::mouseClick(child<QPushButton>(d, "btnOK"), Qt::LeftButton);

@@ -1,6 +1,7 @@
 #include "appcore/menu_registry.h"
 
 #include "access/logon.h"
+#include "appcore/comm_settings_procedure.h"
 #include "shell/app.h"
 #include "shell/session.h"
 #include "tables/table_procedures.h"
@@ -136,7 +137,7 @@ void vntMenus(Registry& r) {
 
 void bothFamilies(Registry& r) {
     // The serial settings dialog is one item of its own in each main menu.
-    r.append(Entry{Family::Both, QStringLiteral("Komunikacija"), 98, {}});
+    r.append(Entry{Family::Both, QStringLiteral("Komunikacija"), kCommSettingsLevel, Komunikacija});
     Rows logovanje{r, Family::Both, QStringLiteral("Logovanje")};
     logovanje.add(QStringLiteral("Servisni pristup"), kNone, ServisniPristup);
     logovanje.add(QStringLiteral("Korisnicki pristup"), kNone, KorisnickiPristup);

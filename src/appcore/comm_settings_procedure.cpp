@@ -1,0 +1,89 @@
+#include "appcore/comm_settings_procedure.h"
+
+#include <exception>
+
+#include "access/logon.h"
+#include "link/comm_settings.h"
+#include "link/serial_port.h"
+#include "shell/activity_log.h"
+#include "shell/app.h"
+#include "shell/errors.h"
+#include "shell/format.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+
+namespace kovra {
+namespace {
+
+const QString kNotCorrect = QStringLiteral("Neki od parametara nije korektan !");
+
+QString stopBitsText(LineSettings::StopBits stopBits) {
+    switch (stopBits) {
+    case LineSettings::StopBits::One: return QStringLiteral("1");
+    case LineSettings::StopBits::OneAndHalf: return QStringLiteral("1/2");
+    case LineSettings::StopBits::Two: return QStringLiteral("2");
+    }
+    return QString();
+}
+
+QString parityText(LineSettings::Parity parity) {
+    switch (parity) {
+    case LineSettings::Parity::None: return QStringLiteral("NONE");
+    case LineSettings::Parity::Odd: return QStringLiteral("ODD");
+    case LineSettings::Parity::Even: return QStringLiteral("EVEN");
+    case LineSettings::Parity::Mark: return QStringLiteral("MARK");
+    case LineSettings::Parity::Space: return QStringLiteral("SPACE");
+    }
+    return QString();
+}
+
+// The writer only replaces keys already in the file. A choice that could
+// not be stored is kept out of sight of the dialog, as it always was, but the
+// activity log says so: otherwise nobody learns why the old port came back.
+void store(App& app, const char* key, const QString& value) {
+    const QString name = QString::fromLatin1(key);
+    if (!app.settings.SettingWrite(name, value))
+        app.log.LogWrite(QStringLiteral("Komunikacija: ") + name + QStringLiteral("=") + value +
+                         QStringLiteral(" nije upisan (nema ga u settings.ini)"));
+}
+
+}  // namespace
+
+Form commForm(const App& app) {
+    const LineSettings line = app.port ? app.port->settings() : LineSettings{};
+    Form f;
+    f.name = QStringLiteral("TF_Comm");
+    f.setField(QStringLiteral("lePort"), QString::number(line.portNumber));
+    f.setField(QStringLiteral("leBR"), QString::number(line.namedBaud));
+    f.setField(QStringLiteral("leSB"), stopBitsText(line.stopBits));
+    f.setField(QStringLiteral("lePAR"), parityText(line.parity));
+    f.setField(QStringLiteral("leDB"), QString::number(line.dataBits));
+    f.setField(QStringLiteral("leBRReadOnly"), app.s.DeviceType == 2 ? QStringLiteral("1") : QStringLiteral("0"));
+    return f;
+}
+
+bool storeCommSettings(App& app, const Form& form) {
+    try {
+        const int number = toInt(form.field(QStringLiteral("lePort")));
+        const int speed = toInt(form.field(QStringLiteral("leBR")));
+        // A number no port can have, or a speed no line runs at, would only
+        // be stored to fail again at every start: refuse it before storing.
+        if (number < 1 || number > kLastPortNumber || speed <= 0) throw Error(kNotCorrect);
+        store(app, "F_COMPORTNUMBER", QString::number(number));
+        if (app.s.DeviceType == 3) store(app, "F_COMPORTBAUDRATE", QString::number(speed));
+        ApplyCommSettings(app);
+        return true;
+    } catch (const std::exception&) {
+        app.ui.message(kNotCorrect);
+        return false;
+    }
+}
+
+void Komunikacija(App& app) {
+    if (!CheckRights(app, kCommSettingsLevel)) return;
+    Form form = commForm(app);
+    if (!app.ui.showForm(form)) return;  // "Odustani": no change
+    storeCommSettings(app, form);
+}
+
+}  // namespace kovra

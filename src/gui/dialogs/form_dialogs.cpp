@@ -1,0 +1,29 @@
+#include "gui/dialogs/form_dialogs.h"
+
+#include "gui/dialogs/comm_dialog.h"
+#include "gui/dialogs/generic_form_dialog.h"
+#include "gui/dialogs/logon_dialog.h"
+
+namespace kovra {
+
+bool showFormDialog(Form& form, const FormContext& context, QWidget* parent) {
+    // One showing per dialog: it is created here and gone when it closes.
+    if (form.name == QStringLiteral("TF_Logon")) {
+        LogonDialog dialog(form, context, parent);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        dialog.writeBack(form);
+        return true;
+    }
+    if (form.name == QStringLiteral("TF_Comm")) {
+        CommDialog dialog(form, context, parent);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        dialog.writeBack(form);
+        return true;
+    }
+    GenericFormDialog dialog(form, context, parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    dialog.writeBack(form);
+    return true;
+}
+
+}  // namespace kovra

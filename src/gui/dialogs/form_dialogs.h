@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "shell/ui.h"
+
+namespace kovra {
+
+// What the dialogs need from the window beyond the form's own texts.
+struct FormContext {
+    int deviceType = 3;     // Session::DeviceType: 3 = VNT, 2 = FAV
+    QString programFolder;  // where port discovery looks for ports/comN
+    // Builds the window's keyboard-language label for a form (every entry
+    // form shows one at its top); unset: the form shows none.
+    std::function<QWidget*(QWidget* parent)> keyboardLabel;
+};
+
+// Shows the dialog of form.name modally: "TF_Logon", "TF_Comm", and a generic
+// dialog for every other form. OK -> true and the form's fields updated;
+// cancel -> false and the fields as given.
+bool showFormDialog(Form& form, const FormContext& context, QWidget* parent);
+
+}  // namespace kovra

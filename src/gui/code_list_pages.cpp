@@ -15,9 +15,9 @@ GridColumn col(const char* field, const char* title) {
 }
 }  // namespace
 
-const QList<TabSpec>& tabSpecs() {
+const QList<CodeListTab>& codeListTabs() {
     using N = GridNavigator;
-    static const QList<TabSpec> specs = {
+    static const QList<CodeListTab> tabs = {
         {QStringLiteral("T_NazivObjekta"),
          QStringLiteral("Naziv Objekta"),
          &Tables::f_objekat,
@@ -78,13 +78,13 @@ const QList<TabSpec>& tabSpecs() {
          N::kAll,
          QStringLiteral("DBGridNivelacija")},
     };
-    return specs;
+    return tabs;
 }
 
-CodeListPage buildCodeListPage(const TabSpec& spec, QWidget* parent) {
+CodeListPage buildCodeListPage(const CodeListTab& tab, QWidget* parent) {
     CodeListPage p;
     p.page = new QWidget(parent);
-    p.page->setObjectName(spec.page);
+    p.page->setObjectName(tab.page);
     auto* outer = new QHBoxLayout(p.page);
     outer->setContentsMargins(4, 4, 4, 4);
     outer->setSpacing(6);
@@ -92,16 +92,16 @@ CodeListPage buildCodeListPage(const TabSpec& spec, QWidget* parent) {
     p.top = new QVBoxLayout;
     p.top->setSpacing(3);
     p.grid = new CodeListGrid(p.page);
-    p.grid->setObjectName(spec.grid);
+    p.grid->setObjectName(tab.grid);
     p.top->addWidget(p.grid, 1);
-    if (spec.navigator) {
-        p.navigator = new GridNavigator(*p.grid, spec.navigator, p.page);
+    if (tab.navigator) {
+        p.navigator = new GridNavigator(*p.grid, tab.navigator, p.page);
         p.top->addWidget(p.navigator);
     }
     outer->addLayout(p.top, 1);
 
     auto* side = new QWidget(p.page);
-    side->setObjectName(spec.page + QStringLiteral("Buttons"));
+    side->setObjectName(tab.page + QStringLiteral("Buttons"));
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     p.buttons = new QGridLayout;

@@ -16,7 +16,7 @@ class GridNavigator;
 
 // One tab of the code lists: page and caption, its table, the grid's columns,
 // whether the grid edits, and the navigator's buttons.
-struct TabSpec {
+struct CodeListTab {
     QString page;     // component name of the page
     QString caption;  // tab caption, also the first part of its buttons' registry paths
     Table Tables::*table;
@@ -27,7 +27,7 @@ struct TabSpec {
 };
 
 // The seven tabs in their order.
-const QList<TabSpec>& tabSpecs();
+const QList<CodeListTab>& codeListTabs();
 inline constexpr int kOperatorsPage = 2;
 inline constexpr int kArticlesPage = 5;
 
@@ -43,7 +43,7 @@ struct CodeListPage {
     int buttonCount = 0;
 };
 
-CodeListPage buildCodeListPage(const TabSpec& spec, QWidget* parent);
+CodeListPage buildCodeListPage(const CodeListTab& tab, QWidget* parent);
 
 // Adds a button to a page's button panel, two to a row.
 void addPageButton(CodeListPage& page, QWidget* button);

@@ -31,6 +31,8 @@ void KeyboardLanguageLabel::sync() {
     if (!language_) return;
     setText(language_->layouts().labelText());
     setToolTip(language_->layouts().active().localizedName);
+    Q_EMIT languageChanged(
+        KeyboardLayouts::fontCharsetFor(language_->layouts().active().abbreviation));
 }
 
 void KeyboardLanguageLabel::mousePressEvent(QMouseEvent* event) {

@@ -19,6 +19,12 @@ public:
     // Text and hint from the active layout.
     void sync();
 
+Q_SIGNALS:
+    // After every change of the layout (ChangeFont included), with the font
+    // character set it stands for: a form showing this label sets its own
+    // text choice from it.
+    void languageChanged(int fontCharset);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
 

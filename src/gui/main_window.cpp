@@ -53,18 +53,18 @@ void setBackground(QWidget* w, const QColor& colour) {
 
 // Text columns as wide as their field allows (long names get a useful share),
 // number columns as wide as their title.
-void sizeColumns(QTableView& grid, const TabSpec& spec) {
+void sizeColumns(QTableView& grid, const CodeListTab& tab) {
     QHeaderView* h = grid.horizontalHeader();
     const QFontMetrics titles = h->fontMetrics();
     const QFontMetrics cells = grid.fontMetrics();
-    for (int c = 0; c < spec.columns.size(); ++c) {
-        int width = titles.horizontalAdvance(spec.columns[c].title) + 20;
-        const int size = spec.columns[c].field.startsWith(QStringLiteral("F_NAZIV")) ? 26
-                         : spec.columns[c].field == QStringLiteral("F_BAR_CODE")     ? 14
-                         : spec.columns[c].field.startsWith(QStringLiteral("F_ADR")) ? 18
-                         : spec.columns[c].field.startsWith(QStringLiteral("F_IBO")) ? 13
-                         : spec.columns[c].field.startsWith(QStringLiteral("F_SIFRA")) ||
-                                 spec.columns[c].field == QStringLiteral("F_RBR")
+    for (int c = 0; c < tab.columns.size(); ++c) {
+        int width = titles.horizontalAdvance(tab.columns[c].title) + 20;
+        const int size = tab.columns[c].field.startsWith(QStringLiteral("F_NAZIV")) ? 26
+                         : tab.columns[c].field == QStringLiteral("F_BAR_CODE")     ? 14
+                         : tab.columns[c].field.startsWith(QStringLiteral("F_ADR")) ? 18
+                         : tab.columns[c].field.startsWith(QStringLiteral("F_IBO")) ? 13
+                         : tab.columns[c].field.startsWith(QStringLiteral("F_SIFRA")) ||
+                                 tab.columns[c].field == QStringLiteral("F_RBR")
                              ? 0
                              : 16;
         width = qMax(width, cells.averageCharWidth() * size + 12);
@@ -165,8 +165,8 @@ void TF_Sifarnici::buildWidgets() {
 
     PageControl1_ = new QTabWidget(central);
     PageControl1_->setObjectName(QStringLiteral("PageControl1"));
-    for (const TabSpec& spec : tabSpecs()) {
-        CodeListPage page = buildCodeListPage(spec, PageControl1_);
+    for (const CodeListTab& tab : codeListTabs()) {
+        CodeListPage page = buildCodeListPage(tab, PageControl1_);
         page.grid->busy = [this] { return runner_->busy(); };
         if (page.navigator) {
             page.navigator->confirmDelete = [this] {
@@ -174,7 +174,7 @@ void TF_Sifarnici::buildWidgets() {
             };
             runner_->guard(page.navigator);
         }
-        if (spec.table == &Tables::f_roba) {
+        if (tab.table == &Tables::f_roba) {
             // The article grid: read-only whole rows, the cursor row yellow.
             page.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
             page.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -184,11 +184,11 @@ void TF_Sifarnici::buildWidgets() {
             p.setColor(QPalette::Inactive, QPalette::Highlight, QColor(255, 255, 0));
             p.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
             page.grid->setPalette(p);
-        } else if (spec.table != &Tables::f_nivelacija) {
+        } else if (tab.table != &Tables::f_nivelacija) {
             setBackground(page.grid, QColor(169, 250, 250));
         }
-        if (spec.table == &Tables::f_operateri) page.grid->deleteAllowed = true;
-        PageControl1_->addTab(page.page, spec.caption);
+        if (tab.table == &Tables::f_operateri) page.grid->deleteAllowed = true;
+        PageControl1_->addTab(page.page, tab.caption);
         pages_ << page;
         models_ << nullptr;
     }
@@ -242,8 +242,8 @@ void TF_Sifarnici::buildFromRegistry() {
             continue;
         }
         if (e.path == QStringLiteral("Robe - Atrikli/Prekid upisa")) continue;  // btnPrekid
-        for (int i = 0; i < tabSpecs().size(); ++i) {
-            if (tabSpecs()[i].caption != tab) continue;
+        for (int i = 0; i < codeListTabs().size(); ++i) {
+            if (codeListTabs()[i].caption != tab) continue;
             auto* b = new QPushButton(caption, pages_[i].page);
             b->setObjectName(e.path);
             addPageButton(pages_[i], b);
@@ -264,15 +264,15 @@ void TF_Sifarnici::buildFromRegistry() {
 void TF_Sifarnici::bindGrids() {
     if (!context_->window().tablesOpen || !context_->app().db) return;
     Tables& db = *context_->app().db;
-    for (int i = 0; i < tabSpecs().size(); ++i) {
+    for (int i = 0; i < codeListTabs().size(); ++i) {
         if (models_[i]) continue;
-        const TabSpec& spec = tabSpecs()[i];
-        auto* model = new TableModel(db.*spec.table, spec.columns, spec.editable, this);
-        if (spec.table == &Tables::f_roba) model->setColouring(TableModel::Colouring::ByNewFlag);
+        const CodeListTab& tab = codeListTabs()[i];
+        auto* model = new TableModel(db.*tab.table, tab.columns, tab.editable, this);
+        if (tab.table == &Tables::f_roba) model->setColouring(TableModel::Colouring::ByNewFlag);
         model->setErrorSink([this](const QString& text) { ui_.message(text); });
         models_[i] = model;
         pages_[i].grid->bind(model);
-        sizeColumns(*pages_[i].grid, spec);
+        sizeColumns(*pages_[i].grid, tab);
     }
 }
 

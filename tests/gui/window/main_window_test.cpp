@@ -77,6 +77,8 @@ private Q_SLOTS:
     void splashOnlyAtTheFirstShowing();
     void stopAsksFirst();
     void busyGuardRefusesASecondStart();
+    void gridEditsArePostedOnLeavingTheRow();
+    void favAddressButtonStoresAndProbes();
     void keyboardLanguageChangesFont();
     void everyComponentIsNamed();
 };
@@ -404,9 +406,12 @@ void MainWindowTest::splashOnlyAtTheFirstShowing() {
     h.open();
     QString version;
     QSize size;
+    bool closedByKey = false;
     h.window->onSplashShown = [&](Tstartup& splash) {
         version = splash.findChild<QLabel*>(QStringLiteral("Verzija"))->text();
         size = splash.size();
+        QTest::keyClick(&splash, Qt::Key_A);  // any key closes it; the showing goes on
+        closedByKey = !splash.isVisible();
     };
     h.window->show();
     QCOMPARE(h.window->splashShownCount(), 1);
@@ -415,6 +420,7 @@ void MainWindowTest::splashOnlyAtTheFirstShowing() {
     QCOMPARE(Tstartup::versionText(QStringLiteral("0.1.0")), QStringLiteral("Ver. 0.1.0.0"));
     QCOMPARE(Tstartup::versionText(QStringLiteral("1.1.0.791")), QStringLiteral("Ver. 1.1.0.791"));
     QCOMPARE(size, QSize(365, 293));
+    QVERIFY(closedByKey);
     QVERIFY(!h.window->findChild<Tstartup*>());  // destroyed at the end of the first showing
     QVERIFY(h.app().db->databaseOpen);
 
@@ -482,6 +488,91 @@ void MainWindowTest::busyGuardRefusesASecondStart() {
     auto* notBuilt = h.find<QPushButton>(QStringLiteral("Robe - Atrikli/Ocitaj sve"));
     QVERIFY(!notBuilt->isEnabled());
     QCOMPARE(notBuilt->toolTip(), EntryRunner::notBuiltHint());
+}
+
+void MainWindowTest::gridEditsArePostedOnLeavingTheRow() {
+    WindowHome h;
+    QVERIFY(h.startDevice("vnt"));
+    h.openShown();
+    Tables& db = *h.app().db;
+    Table& rates = db.f_por_stope;
+    for (int code : {1, 2}) {
+        rates.append();
+        rates.setFloat(QStringLiteral("F_SIFRA_POR_STOPE"), code);
+        rates.setString(QStringLiteral("F_NAZIV_POR_STOPE"), QStringLiteral("Stopa %1").arg(code));
+        rates.post();
+    }
+    h.ui().processMessages();
+    auto* grid = h.find<QTableView>(QStringLiteral("DBGridPorStope"));
+    QAbstractItemModel* m = grid->model();
+    QCOMPARE(m->rowCount(), 2);
+    grid->setCurrentIndex(m->index(0, 1));
+    QTRY_COMPARE(rates.recNo(), 0);
+
+    // Typed text waits in the row until the row is left.
+    QVERIFY(m->setData(m->index(0, 1), QStringLiteral("PDV 17")));
+    QCOMPARE(m->data(m->index(0, 1)).toString(), QStringLiteral("PDV 17"));
+    QCOMPARE(rates.state(), Table::State::Edit);
+    grid->setCurrentIndex(m->index(1, 1));
+    QTRY_COMPARE(rates.state(), Table::State::Browse);
+    QCOMPARE(rates.rowAt(0)[size_t(rates.fieldIndex(QStringLiteral("F_NAZIV_POR_STOPE")))].str,
+             QStringLiteral("PDV 17"));
+    QTRY_COMPARE(rates.recNo(), 1);
+
+    // A key another row has: the table's text is shown and the edit dropped.
+    QVERIFY(m->setData(m->index(1, 0), QStringLiteral("1")));
+    grid->setCurrentIndex(m->index(0, 0));
+    QTRY_COMPARE(rates.state(), Table::State::Browse);
+    QCOMPARE(h.ui().shownTexts(QtUi::Box::Message), QStringList{QStringLiteral("Key violation.")});
+    QCOMPARE(m->data(m->index(1, 0)).toString(), QStringLiteral("2"));
+
+    // The customers' navigator inserts a row stamped with the register number.
+    auto* customers = h.find<QTableView>(QStringLiteral("DBGridKupci"));
+    QAbstractItemModel* cm = customers->model();
+    QCOMPARE(cm->rowCount(), 0);
+    QTest::mouseClick(h.find<QWidget>(QStringLiteral("DBGridKupciNavigator"))
+                          ->findChild<QToolButton*>(QStringLiteral("Insert")),
+                      Qt::LeftButton);
+    QCOMPARE(cm->rowCount(), 1);
+    QVERIFY(cm->setData(cm->index(0, 0), QStringLiteral("5")));
+    QVERIFY(cm->setData(cm->index(0, 1), QStringLiteral("Kupac d.o.o.")));
+    QTest::mouseClick(h.find<QWidget>(QStringLiteral("DBGridKupciNavigator"))
+                          ->findChild<QToolButton*>(QStringLiteral("First")),
+                      Qt::LeftButton);
+    QCOMPARE(db.f_kupci.state(), Table::State::Browse);
+    QCOMPARE(db.f_kupci.recordCount(), 1);
+    QCOMPARE(db.f_kupci.asString(QStringLiteral("F_NAZIV_KUPCA")), QStringLiteral("Kupac d.o.o."));
+    QCOMPARE(db.f_kupci.asFloat(QStringLiteral("F_ID_KASE")), double(db.FID_KUPACA));
+    QCOMPARE(cm->rowCount(), 1);
+}
+
+void MainWindowTest::favAddressButtonStoresAndProbes() {
+    WindowHome h;
+    h.set("F_FISKUREDJ", "2");
+    h.set("F_IDKASA", "1");
+    h.set("F_VERZDRZ", "17");
+    h.set("F_BROJ_KASE", "000001");  // nobody at this address: the creation's probe goes unanswered
+    h.set("F_REC_TIMEOUT", "40");
+    QVERIFY(h.startDevice("fav"));
+    h.open();
+    QCOMPARE(h.memo("Memo2").value(2), QStringLiteral("Nema komunikacije sa kasom,"));
+    auto* address = h.find<QLineEdit>(QStringLiteral("leIBFM"));
+    QCOMPARE(address->text(), QStringLiteral("000001"));
+
+    address->setText(QStringLiteral(" 0 "));
+    h.find<QPushButton>(QStringLiteral("Button2"))->click();
+    QCOMPARE(h.setting("F_BROJ_KASE"), QStringLiteral("000000"));
+    QCOMPARE(address->text(), QStringLiteral("000000"));
+    QStringList lines = h.memo("Memo2");
+    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    QCOMPARE(lines.last(), QStringLiteral("Komunikacija sa kasom uspostavljena"));
+
+    // "..." between the memos empties both.
+    h.find<QToolButton>(QStringLiteral("Button3"))->click();
+    QCOMPARE(h.memo("Memo1"), QStringList{QString()});
+    QCOMPARE(h.memo("Memo2"), QStringList{QString()});
+    h.ui().memo2(QStringLiteral("prvi red"));
+    QCOMPARE(h.memo("Memo2"), QStringList{QStringLiteral("prvi red")});
 }
 
 void MainWindowTest::keyboardLanguageChangesFont() {

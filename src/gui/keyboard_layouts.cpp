@@ -92,13 +92,17 @@ int KeyboardLayouts::systemLayout() {
         p.kill();
         return -1;
     }
+    return parseXkbQuery(p.readAllStandardOutput());
+}
+
+int KeyboardLayouts::parseXkbQuery(const QByteArray& output) {
     QString layout, variant;
-    for (const QString& line : QString::fromLocal8Bit(p.readAllStandardOutput()).split(u'\n')) {
+    for (const QString& line : QString::fromLocal8Bit(output).split(u'\n')) {
         const qsizetype colon = line.indexOf(u':');
         if (colon < 0) continue;
         const QString key = line.left(colon).trimmed();
         // The first group is the one in use when the desktop does not switch.
-        const QString value = line.mid(colon + 1).trimmed().section(u',', 0, 0);
+        const QString value = line.mid(colon + 1).trimmed().section(u',', 0, 0).trimmed();
         if (key == QStringLiteral("layout"))
             layout = value;
         else if (key == QStringLiteral("variant"))

@@ -47,6 +47,9 @@ public:
     // The system's layout as an index of the list; -1 off X11, when
     // setxkbmap cannot run, or when the layout is not in the list.
     static int systemLayout();
+    // The index for what `setxkbmap -query` printed ("layout:" and "variant:"
+    // lines, the first group of each); -1 when it names none of the list.
+    static int parseXkbQuery(const QByteArray& output);
 
     // The indicator's text: the abbreviation's first three letters, upper case.
     QString labelText() const { return active().abbreviation.left(3).toUpper(); }

@@ -1,6 +1,7 @@
 // The main window on the offscreen platform: creation per family against
 // kovra-emu, the family switch, keys, the tab guard, menus after logons, the
 // splash, the stop command, the article grid's colours and the busy guard.
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -306,6 +307,26 @@ void MainWindowTest::keysOnTheArticlesAndOtherPages() {
         QCOMPARE(h.ui().shownTexts(QtUi::Box::Message),
                  c.message.isEmpty() ? QStringList() : QStringList{c.message});
     }
+
+    // On the articles page F4, F7 and F8 focus the boxes and the grid; a box
+    // with the focus changes colour.
+    pages->setCurrentIndex(5);
+    h.ui().clearShown();
+    QApplication::setActiveWindow(h.window.get());
+    auto* barCode = h.find<QLineEdit>(QStringLiteral("EditS"));
+    auto* number = h.find<QLineEdit>(QStringLiteral("EditSearch"));
+    auto base = [](QLineEdit* box) { return box->palette().color(QPalette::Base); };
+    QCOMPARE(base(barCode), QColor(162, 221, 253));
+    QTest::keyClick(h.window.get(), Qt::Key_F4);
+    QTRY_VERIFY(barCode->hasFocus());
+    QCOMPARE(base(barCode), QColor(251, 222, 164));
+    QTest::keyClick(h.window.get(), Qt::Key_F7);
+    QTRY_VERIFY(number->hasFocus());
+    QCOMPARE(base(number), QColor(251, 222, 164));
+    QCOMPARE(base(barCode), QColor(162, 221, 253));
+    QTest::keyClick(h.window.get(), Qt::Key_F8);
+    QTRY_VERIFY(h.find<QTableView>(QStringLiteral("DBGridRoba"))->hasFocus());
+    QCOMPARE(h.ui().shownTexts(QtUi::Box::Message), QStringList());
 }
 
 void MainWindowTest::searchBoxes() {

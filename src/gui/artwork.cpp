@@ -71,7 +71,7 @@ QIcon applicationIcon() {
     return icon;
 }
 
-QPixmap registerPicture(const QSize& size, const QColor& background) {
+QPixmap registerPicture(const QSize& size, const QColor& background, int top) {
     QPixmap pm(size.expandedTo(QSize(1, 1)));
     pm.fill(background);
     QPainter p(&pm);
@@ -82,9 +82,10 @@ QPixmap registerPicture(const QSize& size, const QColor& background) {
     glow.setColorAt(0, background.lighter(135));
     glow.setColorAt(1, background);
     p.fillRect(area, glow);
-    const qreal side = qMin(area.width(), area.height()) * 0.78;
-    drawRegister(p, QRectF(area.center().x() - side / 2,
-                           area.center().y() - side / 2 - area.height() * 0.04, side, side));
+    const QRectF free = area.adjusted(0, top, 0, 0);
+    const qreal side = qMin(free.width(), free.height()) * 0.82;
+    drawRegister(p, QRectF(free.center().x() - side / 2,
+                           free.center().y() - side / 2 - free.height() * 0.03, side, side));
     return pm;
 }
 

@@ -19,7 +19,7 @@ QColor fromBgr(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 1
 
 QPixmap splashPicture() {
     const QColor back = fromBgr(16744576);
-    QPixmap pm = registerPicture(QSize(kWidth, kHeight - 15), back);
+    QPixmap pm = registerPicture(QSize(kWidth, kHeight - 15), back, 48);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QFont title(QStringLiteral("Verdana"));

@@ -1,7 +1,11 @@
-// Draws the main window offscreen against kovra-emu (VNT) with a few sample
-// rows, and saves the picture into the build tree to look at.
+// Draws the main window offscreen against kovra-emu with a few sample rows,
+// and saves the picture into the build tree to look at:
+//   window_screenshot [vnt|fav [PAGE [FILE]]]   or   window_screenshot splash [FILE]
 #include <QApplication>
+#include <QProgressBar>
 #include <QTabWidget>
+
+#include "gui/splash.h"
 
 #include "tables/tables.h"
 #include "window_fixture.h"
@@ -9,6 +13,15 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "splash") {
+        kovra::Tstartup splash;
+        splash.show();
+        splash.progressBar()->setValue(20);
+        QCoreApplication::processEvents();
+        const QString path =
+            argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(KOVRA_SHOT_PATH);
+        return splash.grab().save(path) ? 0 : 1;
+    }
     kovra::test::WindowHome home;
     if (!home.startDevice(argc > 1 ? argv[1] : "vnt")) return 1;
     if (argc > 1 && QByteArray(argv[1]) == "fav") {

@@ -270,6 +270,7 @@ void TF_Sifarnici::bindGrids() {
         auto* model = new TableModel(db.*tab.table, tab.columns, tab.editable, this);
         if (tab.table == &Tables::f_roba) model->setColouring(TableModel::Colouring::ByNewFlag);
         model->setErrorSink([this](const QString& text) { ui_.message(text); });
+        model->setBusyCheck([this] { return runner_->busy(); });
         models_[i] = model;
         pages_[i].grid->bind(model);
         sizeColumns(*pages_[i].grid, tab);

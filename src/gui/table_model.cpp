@@ -103,12 +103,13 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
 
 Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (editable_ && index.isValid()) f |= Qt::ItemIsEditable;
+    if (editable_ && index.isValid() && !(busy_ && busy_())) f |= Qt::ItemIsEditable;
     return f;
 }
 
 bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!editable_ || role != Qt::EditRole || !index.isValid() || !table_.active()) return false;
+    if (busy_ && busy_()) return false;
     const int field = fieldIndexes_.value(index.column(), -1);
     if (field < 0) return false;
     try {

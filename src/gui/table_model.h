@@ -30,6 +30,8 @@ public:
 
     Table& table() const { return table_; }
     void setColouring(Colouring colouring) { colouring_ = colouring; }
+    // While true (a procedure works on the table) typing into the grid is refused.
+    void setBusyCheck(std::function<bool()> busy) { busy_ = std::move(busy); }
     // Where the model shows key violations and other refused edits.
     void setErrorSink(std::function<void(const QString&)> sink) { errorSink_ = std::move(sink); }
 
@@ -71,6 +73,7 @@ private:
     Colouring colouring_ = Colouring::Plain;
     quint64 seenRevision_ = ~quint64(0);
     std::function<void(const QString&)> errorSink_;
+    std::function<bool()> busy_;
 };
 
 }  // namespace kovra

@@ -540,6 +540,14 @@ void MainWindowTest::gridEditsArePostedOnLeavingTheRow() {
              QStringLiteral("PDV 17"));
     QTRY_COMPARE(rates.recNo(), 1);
 
+    // While a procedure runs, nothing is typed into its tables.
+    h.window->runner().run([&] {
+        QVERIFY(!(m->flags(m->index(0, 1)) & Qt::ItemIsEditable));
+        QVERIFY(!m->setData(m->index(0, 1), QStringLiteral("x")));
+    });
+    QCOMPARE(rates.state(), Table::State::Browse);
+    QVERIFY(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
+
     // A key another row has: the table's text is shown and the edit dropped.
     QVERIFY(m->setData(m->index(1, 0), QStringLiteral("1")));
     grid->setCurrentIndex(m->index(0, 0));

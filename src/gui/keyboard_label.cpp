@@ -37,18 +37,23 @@ void KeyboardLanguageLabel::sync() {
 
 void KeyboardLanguageLabel::mousePressEvent(QMouseEvent* event) {
     if (!language_ || event->button() != Qt::LeftButton) return QLabel::mousePressEvent(event);
-    QMenu menu(this);
+    // No parent: a form may close (and take its label) while the list is open.
+    QMenu menu;
     menu.setObjectName(QStringLiteral("PopupMenu2"));
     auto* group = new QActionGroup(&menu);
     const KeyboardLayouts& layouts = language_->layouts();
+    QString chosen;
     for (const KeyboardLayout& l : layouts.layouts()) {
         QAction* a = menu.addAction(l.localizedName);
         a->setCheckable(true);
         a->setChecked(l.abbreviation == layouts.active().abbreviation);
         group->addAction(a);
+        connect(a, &QAction::triggered, &menu,
+                [&chosen, name = l.localizedName] { chosen = name; });
     }
-    QAction* chosen = menu.exec(mapToGlobal(QPoint(0, height())));
-    if (chosen && language_) language_->choose(chosen->text());
+    const QPointer<KeyboardLanguage> language(language_);
+    menu.exec(mapToGlobal(QPoint(0, height())));
+    if (!chosen.isEmpty() && language) language->choose(chosen);
 }
 
 }  // namespace kovra

@@ -14,6 +14,7 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -633,6 +634,28 @@ void MainWindowTest::keyboardLanguageChangesFont() {
         QCOMPARE(label->toolTip(), c.name);
         QCOMPARE(static_cast<QLabel*>(formLabel.get())->text(), c.label);
     }
+    // A press on the label lists the layouts, the active one checked; the
+    // choice goes through ChangeFont.
+    QStringList listed, checked;
+    QTimer::singleShot(0, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup) return;
+        QCOMPARE(popup->objectName(), QStringLiteral("PopupMenu2"));
+        QAction* croatian = nullptr;
+        for (QAction* a : popup->actions()) {
+            listed << a->text();
+            if (a->isChecked()) checked << a->text();
+            if (a->text() == QStringLiteral("Hrvatski")) croatian = a;
+        }
+        if (croatian) croatian->trigger();
+        popup->close();
+    });
+    QTest::mousePress(label, Qt::LeftButton);
+    QCOMPARE(listed.size(), KeyboardLayouts::builtIn().size());
+    QCOMPARE(checked, QStringList{QStringLiteral("English (United States)")});
+    QCOMPARE(label->text(), QStringLiteral("HRV"));
+    QCOMPARE(h.setting("F_FONT_CHARSET"), QStringLiteral("238"));
+
     QCOMPARE(KeyboardLayouts::fontCharsetFor(QStringLiteral("SRN")), 204);
     QCOMPARE(KeyboardLayouts::fontCharsetFor(QStringLiteral("HRB")), 238);
     QCOMPARE(KeyboardLayouts::fontCharsetFor(QStringLiteral("DEU")), 1);

@@ -131,13 +131,24 @@ void ArticleSearch::barCodeChanged(const QString& typed) {
 void ArticleSearch::numberChanged(const QString& text) {
     if (!tableReady()) return;
     bool found = false;
+    Table& t = app_.db->f_roba;
+    // The key is (register number, article number): on another order (the
+    // grid sorted by name, say) it would be compared with the wrong fields,
+    // so the search runs on the primary order and the grid keeps its own.
+    const QString order = t.indexName();
+    const QString primary = QStringLiteral("PK_F_ROBA");
     try {
-        Table& t = app_.db->f_roba;
+        if (order != primary) t.setIndexName(primary);
         t.findNearest({app_.db->FID_ROBA, text});
         found = true;
     } catch (const Error&) {
         // Not a number (or nothing to search): the last character goes, and
         // the shorter text searches again.
+    }
+    try {
+        if (t.indexName() != order) t.setIndexName(order);
+    } catch (const Error& e) {
+        app_.ui.message(e.text());
     }
     if (viewChanged) viewChanged();
     if (!found && !text.isEmpty()) editSearch_->setText(text.left(text.size() - 1));

@@ -376,6 +376,11 @@ void MainWindowTest::searchBoxes() {
     QCOMPARE(grid->currentIndex().row(), db.f_roba.recNo());
     number->setText(QStringLiteral("13"));
     QCOMPARE(db.f_roba.asFloat(QStringLiteral("F_SIFRA_ROBE")), 20.0);
+    // Sorted by name, the number still finds by number, and the order stays.
+    db.f_roba.setIndexName(QStringLiteral("I_ASC_F_NAZIV_ROBE"));
+    number->setText(QStringLiteral("6"));
+    QCOMPARE(db.f_roba.asFloat(QStringLiteral("F_SIFRA_ROBE")), 12.0);
+    QCOMPARE(db.f_roba.indexName(), QStringLiteral("I_ASC_F_NAZIV_ROBE"));
 
     // The "..." button clears like F9.
     barCode->setText(QStringLiteral("4"));

@@ -2,11 +2,13 @@
 // article search boxes, the article grid's colours, and editing in the grids.
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
+#include "access/logon.h"
 #include "gui/entry_runner.h"
 #include "tables/tables.h"
 #include "window_fixture.h"
@@ -36,6 +38,7 @@ private Q_SLOTS:
     void searchBoxes();
     void articleGridColoursFromNewFlag();
     void gridEditsArePostedOnLeavingTheRow();
+    void gridsFollowWhatAProcedureDid();
 };
 
 void CodeListGridsTest::keysOnTheArticlesAndOtherPages() {
@@ -252,6 +255,40 @@ void CodeListGridsTest::gridEditsArePostedOnLeavingTheRow() {
     QCOMPARE(db.f_kupci.asString(QStringLiteral("F_NAZIV_KUPCA")), QStringLiteral("Kupac d.o.o."));
     QCOMPARE(db.f_kupci.asFloat(QStringLiteral("F_ID_KASE")), double(db.FID_KUPACA));
     QCOMPARE(cm->rowCount(), 1);
+}
+
+void CodeListGridsTest::gridsFollowWhatAProcedureDid() {
+    WindowHome h;
+    QVERIFY(h.startDevice("vnt"));
+    h.openShown();
+    Tables& db = *h.app().db;
+    for (int n = 1; n <= 3; ++n) addArticle(db, n, QString::number(n), 0);
+    h.ui().processMessages();
+    auto* grid = h.find<QTableView>(QStringLiteral("DBGridRoba"));
+    QCOMPARE(grid->model()->rowCount(), 3);
+
+    // Nobody logged on: the rights check refuses, and nothing changes.
+    auto* deleteAll = h.find<QPushButton>(QStringLiteral("Robe - Atrikli/Obrisi sve"));
+    deleteAll->click();
+    QCOMPARE(h.ui().shownTexts(QtUi::Box::Message).value(0), h.app().s.refusalMessage);
+    QCOMPARE(grid->model()->rowCount(), 3);
+
+    QCOMPARE(CheckAccount(h.app(), QStringLiteral("SERVISER1"), QStringLiteral("QqghfHZftz")), 40);
+    deleteAll->click();
+    QCOMPARE(db.f_roba.recordCount(), 0);
+    QCOMPARE(grid->model()->rowCount(), 0);
+    // The operators' grid deletes with Ctrl+Delete, without asking.
+    db.f_operateri.append();
+    db.f_operateri.setFloat(QStringLiteral("F_SIFRA_OPERATERA"), 3);
+    db.f_operateri.post();
+    h.ui().processMessages();
+    auto* operators = h.find<QTableView>(QStringLiteral("DBGridOperateri"));
+    QCOMPARE(operators->model()->rowCount(), 1);
+    const int confirmations = h.ui().shownTexts(QtUi::Box::Confirm).size();
+    QTest::keyClick(operators, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(db.f_operateri.recordCount(), 0);
+    QCOMPARE(operators->model()->rowCount(), 0);
+    QCOMPARE(h.ui().shownTexts(QtUi::Box::Confirm).size(), confirmations);
 }
 
 QTEST_MAIN(CodeListGridsTest)

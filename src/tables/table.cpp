@@ -61,6 +61,7 @@ void Table::close() {
     view_.clear();
     cur_ = -1;
     eof_ = bof_ = true;
+    ++revision_;
 }
 
 void Table::save(const QString& path) {
@@ -162,6 +163,7 @@ int Table::compareRows(const Row& a, int idA, const Row& b, int idB) const {
 int Table::compare(int a, int b) const { return compareRows(rows_[size_t(a)], a, rows_[size_t(b)], b); }
 
 void Table::rebuildView(std::optional<int> keepRowId) {
+    ++revision_;
     view_.clear();
     view_.reserve(size_t(liveCount_));
     for (int i = 0; i < int(rows_.size()); ++i)
@@ -483,6 +485,7 @@ void Table::deleteRecord() {
 }
 
 void Table::markChanged() {
+    ++revision_;
     modified_ = true;
     if (logChanges_) ++changeCount_;
 }

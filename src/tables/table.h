@@ -61,6 +61,9 @@ public:
     void save() { save(fileName_); }
     // True when rows changed since the last load or save of the table file.
     bool modified() const { return modified_; }
+    // Counts every change of rows or of the view (post, delete, load, filter,
+    // order, close), so a grid showing the table knows when to read it again.
+    quint64 revision() const { return revision_; }
 
     // --- change log -----------------------------------------------------------
     // The table keeps no undo beyond cancelling the row in edit: the change
@@ -179,6 +182,7 @@ private:
     bool modified_ = false;
     bool logChanges_ = false;
     int changeCount_ = 0;
+    quint64 revision_ = 0;
 };
 
 }  // namespace kovra

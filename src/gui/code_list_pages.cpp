@@ -1,0 +1,128 @@
+#include "gui/code_list_pages.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "gui/code_list_grid.h"
+
+namespace kovra {
+namespace {
+GridColumn col(const char* field, const char* title) {
+    return {QString::fromLatin1(field), QString::fromUtf8(title)};
+}
+}  // namespace
+
+const QList<CodeListTab>& codeListTabs() {
+    using N = GridNavigator;
+    static const QList<CodeListTab> tabs = {
+        {QStringLiteral("T_NazivObjekta"),
+         QStringLiteral("Naziv Objekta"),
+         &Tables::f_objekat,
+         {col("F_RBR", "Red. br."), col("F_NAZIV_OBJEKTA", "Red1"), col("F_TEL_BROJ", "Red2"),
+          col("F_NAZIV_FIRME", "Red3"), col("F_ADRESA_FIRME", "Red4"), col("F_STAT_BROJ", "Red5")},
+         true,
+         0,
+         QStringLiteral("DBGridObjekat")},
+        {QStringLiteral("T_PorStope"),
+         QStringLiteral("Poreske Stope"),
+         &Tables::f_por_stope,
+         {col("F_SIFRA_POR_STOPE", "Sifra por. stope"),
+          col("F_NAZIV_POR_STOPE", "Naziv por. stope"), col("F_STOPA_POREZA", "Iznos por. stope")},
+         true,
+         N::kBrowse,
+         QStringLiteral("DBGridPorStope")},
+        {QStringLiteral("T_operateri"),
+         QStringLiteral("Oprerateri "),
+         &Tables::f_operateri,
+         {col("F_SIFRA_OPERATERA", "Sifra operatera"), col("F_NAZIV_OPERATERA", "Naziv operatera"),
+          col("F_LOZINKA_OPERATERA", "Lozinka operatera")},
+         true,
+         N::kBrowse,
+         QStringLiteral("DBGridOperateri")},
+        {QStringLiteral("T_VP_Klijenti"),
+         QStringLiteral("VP Klijenti - Kupci"),
+         &Tables::f_kupci,
+         {col("F_SIFRA_KUPCA", "Sifra kupca"), col("F_NAZIV_KUPCA", "Naziv kupca"),
+          col("F_ADR_A_KUPCA", "Adresa lin1"), col("F_ADR_B_KUPCA", "Adresa lin2"),
+          col("F_ADR_C_KUPCA", "Adresa lin3"), col("F_IBO_KUPCA", "IBK kupca")},
+         true,
+         N::kBrowse | N::Insert,
+         QStringLiteral("DBGridKupci")},
+        {QStringLiteral("T_GrupeOdelenja"),
+         QStringLiteral("Grupe - Odjeljenja"),
+         &Tables::f_grupe_roba,
+         {col("F_SIFRA_GRUPA", "Sifra "), col("F_NAZIV_GRUPA", "Naziv grupa roba/odjeljenja")},
+         true,
+         N::kBrowse,
+         QStringLiteral("DBGridGrupe")},
+        {QStringLiteral("TabSheet6"),
+         QStringLiteral("Robe - Atrikli"),
+         &Tables::f_roba,
+         {col("F_SIFRA_ROBE", "Sifra robe"), col("F_BAR_CODE", "Bar kod"),
+          col("F_NAZIV_ROBE", "Naziv robe"), col("F_SIFRA_GRUPA", "Sifra grupe/Odjelj."),
+          col("F_SIFRA_POR_STOPE", "Por. stopa"), col("F_CIJENA_ROBE", "Cijena robe")},
+         false,
+         N::kBrowse,
+         QStringLiteral("DBGridRoba")},
+        {QStringLiteral("TabSheet1"),
+         QStringLiteral("Nivelacija"),
+         &Tables::f_nivelacija,
+         {col("F_RBR", "Red. broj"), col("F_SIFRA_ROBE", "Sifra robe"),
+          col("F_BAR_CODE", "Bar kod"), col("F_NAZIV_ROBE", "Naziv robe"),
+          col("F_SIFRA_POR_STOPE", "Por. stopa"), col("F_SIFRA_GRUPA", "Grupa roba/Odjelj."),
+          col("F_CIJENA_ROBE", "Cijena")},
+         true,
+         N::kAll,
+         QStringLiteral("DBGridNivelacija")},
+    };
+    return tabs;
+}
+
+CodeListPage buildCodeListPage(const CodeListTab& tab, QWidget* parent) {
+    CodeListPage p;
+    p.page = new QWidget(parent);
+    p.page->setObjectName(tab.page);
+    auto* outer = new QHBoxLayout(p.page);
+    outer->setContentsMargins(4, 4, 4, 4);
+    outer->setSpacing(6);
+
+    p.top = new QVBoxLayout;
+    p.top->setSpacing(3);
+    p.grid = new CodeListGrid(p.page);
+    p.grid->setObjectName(tab.grid);
+    p.top->addWidget(p.grid, 1);
+    if (tab.navigator) {
+        p.navigator = new GridNavigator(*p.grid, tab.navigator, p.page);
+        p.top->addWidget(p.navigator);
+    }
+    outer->addLayout(p.top, 1);
+
+    auto* side = new QWidget(p.page);
+    side->setObjectName(tab.page + QStringLiteral("Buttons"));
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    p.buttons = new QGridLayout;
+    p.buttons->setHorizontalSpacing(4);
+    p.buttons->setVerticalSpacing(3);
+    sideLayout->addLayout(p.buttons);
+    sideLayout->addStretch(1);
+    outer->addWidget(side);
+
+    // Column widths as the titles and typical contents need them.
+    QHeaderView* header = p.grid->horizontalHeader();
+    header->setMinimumSectionSize(40);
+    header->setDefaultSectionSize(110);
+    return p;
+}
+
+void addPageButton(CodeListPage& page, QWidget* button) {
+    button->setMinimumWidth(128);
+    button->setMinimumHeight(24);
+    page.buttons->addWidget(button, page.buttonCount / 2, page.buttonCount % 2);
+    ++page.buttonCount;
+}
+
+}  // namespace kovra

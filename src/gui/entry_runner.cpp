@@ -1,0 +1,105 @@
+#include "gui/entry_runner.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QWidget>
+#include <exception>
+
+#include "shell/app.h"
+#include "shell/errors.h"
+#include "shell/registry.h"
+#include "shell/ui.h"
+
+namespace kovra {
+
+EntryRunner::EntryRunner(App& app, QObject* parent) : QObject(parent), app_(app) {}
+
+QString EntryRunner::notBuiltHint() { return QStringLiteral("Ova funkcija jos nije ugradjena"); }
+
+void EntryRunner::bind(QAbstractButton* button, const Entry& entry) {
+    guarded_.append({button, entry.built()});
+    if (!entry.built()) {
+        button->setEnabled(false);
+        button->setToolTip(notBuiltHint());
+        return;
+    }
+    const Entry* e = &entry;
+    connect(button, &QAbstractButton::clicked, this, [this, e] { run(*e); });
+}
+
+void EntryRunner::bind(QAction* action, const Entry& entry) {
+    guarded_.append({action, entry.built()});
+    if (!entry.built()) {
+        action->setEnabled(false);
+        action->setToolTip(notBuiltHint());
+        action->setStatusTip(notBuiltHint());
+        return;
+    }
+    const Entry* e = &entry;
+    connect(action, &QAction::triggered, this, [this, e] { run(*e); });
+}
+
+void EntryRunner::guard(QWidget* widget) { guarded_.append({widget, true}); }
+void EntryRunner::guard(QAction* action) { guarded_.append({action, true}); }
+
+void EntryRunner::setAbortControl(QWidget* widget) {
+    abort_ = widget;
+    if (abort_) abort_->setEnabled(busy_);
+}
+
+void EntryRunner::setRestingState(bool resting) {
+    for (Guarded& g : guarded_) {
+        if (!g.object || !g.builtEntry) continue;
+        auto* w = qobject_cast<QWidget*>(g.object.data());
+        auto* a = qobject_cast<QAction*>(g.object.data());
+        if (!resting) {
+            g.wasEnabled = w ? w->isEnabled() : a ? a->isEnabled() : true;
+            if (w) w->setEnabled(false);
+            if (a) a->setEnabled(false);
+        } else {
+            if (w) w->setEnabled(g.wasEnabled);
+            if (a) a->setEnabled(g.wasEnabled);
+        }
+    }
+    if (abort_) abort_->setEnabled(!resting);
+}
+
+bool EntryRunner::run(const std::function<void()>& step) {
+    if (busy_) return false;
+    busy_ = true;
+    setRestingState(false);
+    auto showing = [this](const QString& text) {
+        try {
+            app_.ui.message(text);
+        } catch (...) {
+            // A box that cannot be shown must not take the window down.
+        }
+    };
+    try {
+        if (beforeRun) beforeRun();
+        step();
+    } catch (const Error& e) {
+        showing(e.text());
+    } catch (const std::exception& e) {
+        showing(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        showing(QStringLiteral("Unknown error"));
+    }
+    setRestingState(true);
+    busy_ = false;
+    try {
+        if (afterRun) afterRun();
+    } catch (const Error& e) {
+        showing(e.text());
+    } catch (const std::exception& e) {
+        showing(QString::fromLocal8Bit(e.what()));
+    }
+    return true;
+}
+
+bool EntryRunner::run(const Entry& entry) {
+    if (!entry.built()) return false;
+    return run([this, &entry] { entry.run(app_); });
+}
+
+}  // namespace kovra

@@ -1,0 +1,63 @@
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QAbstractButton;
+class QAction;
+class QWidget;
+
+namespace kovra {
+
+struct App;
+struct Entry;
+
+// Runs menu items, buttons and the window's own device steps one at a time.
+// While one runs, every other bound control is disabled and a second start
+// is refused, because a procedure started inside another one's Delay would
+// share the answer buffer and the done flag with it. The abort control stays
+// live (and is live only while something runs). Every error a step raises is
+// shown with its text; nothing reaches the event loop.
+class EntryRunner : public QObject {
+    Q_OBJECT
+public:
+    EntryRunner(App& app, QObject* parent = nullptr);
+
+    // Binds a control to a registry row: clicking runs it through the guard.
+    // A row not built yet leaves the control disabled with a hint.
+    void bind(QAbstractButton* button, const Entry& entry);
+    void bind(QAction* action, const Entry& entry);
+    // Controls of the window's own that must rest while something runs.
+    void guard(QWidget* widget);
+    void guard(QAction* action);
+    // The abort control: enabled only while a step runs.
+    void setAbortControl(QWidget* widget);
+
+    bool busy() const { return busy_; }
+    // Runs a step through the guard; false when refused because another runs.
+    bool run(const std::function<void()>& step);
+    bool run(const Entry& entry);
+
+    // Called before each step (post pending grid edits) and after it
+    // (refresh grids, menus, check boxes), also after a failed step.
+    std::function<void()> beforeRun;
+    std::function<void()> afterRun;
+
+    static QString notBuiltHint();
+
+private:
+    void setRestingState(bool resting);
+
+    App& app_;
+    bool busy_ = false;
+    struct Guarded {
+        QPointer<QObject> object;
+        bool builtEntry = true;
+        bool wasEnabled = true;
+    };
+    QList<Guarded> guarded_;
+    QPointer<QWidget> abort_;
+};
+
+}  // namespace kovra

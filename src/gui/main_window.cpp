@@ -1,0 +1,455 @@
+#include "gui/main_window.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "access/logon.h"
+#include "appcore/main_window.h"
+#include "appcore/menu_registry.h"
+#include "gui/article_search.h"
+#include "gui/artwork.h"
+#include "gui/code_list_grid.h"
+#include "gui/entry_runner.h"
+#include "gui/keyboard_label.h"
+#include "gui/keyboard_layouts.h"
+#include "gui/splash.h"
+#include "gui/table_model.h"
+#include "gui/tray.h"
+#include "link/fav_link.h"
+#include "shell/activity_log.h"
+#include "shell/errors.h"
+
+namespace kovra {
+namespace {
+
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
+                                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                         Qt::WindowCloseButtonHint;
+
+void setBackground(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, colour);
+    p.setColor(QPalette::Text, Qt::black);
+    w->setPalette(p);
+}
+
+// Text columns as wide as their field allows (long names get a useful share),
+// number columns as wide as their title.
+void sizeColumns(QTableView& grid, const CodeListTab& tab) {
+    QHeaderView* h = grid.horizontalHeader();
+    const QFontMetrics titles = h->fontMetrics();
+    const QFontMetrics cells = grid.fontMetrics();
+    for (int c = 0; c < tab.columns.size(); ++c) {
+        int width = titles.horizontalAdvance(tab.columns[c].title) + 20;
+        const int size = tab.columns[c].field.startsWith(QStringLiteral("F_NAZIV")) ? 26
+                         : tab.columns[c].field == QStringLiteral("F_BAR_CODE")     ? 14
+                         : tab.columns[c].field.startsWith(QStringLiteral("F_ADR")) ? 18
+                         : tab.columns[c].field.startsWith(QStringLiteral("F_IBO")) ? 13
+                         : tab.columns[c].field.startsWith(QStringLiteral("F_SIFRA")) ||
+                                 tab.columns[c].field == QStringLiteral("F_RBR")
+                             ? 0
+                             : 16;
+        width = qMax(width, cells.averageCharWidth() * size + 12);
+        h->resizeSection(c, qMax(60, width));
+    }
+}
+
+}  // namespace
+
+TF_Sifarnici::TF_Sifarnici(const QString& programFolder, const QString& logFolder,
+                           std::unique_ptr<Clock> clock, QWidget* parent)
+    : TF_Sifarnici(programFolder, logFolder, std::move(clock), {}, parent) {}
+
+TF_Sifarnici::TF_Sifarnici(const QString& programFolder, const QString& logFolder,
+                           std::unique_ptr<Clock> clock,
+                           const std::function<void(QtUi&)>& prepareUi, QWidget* parent)
+    : QMainWindow(parent, kWindowFlags) {
+    setObjectName(QStringLiteral("F_Sifarnici"));
+    setWindowTitle(QStringLiteral("SIFARNICI"));
+    setWindowIcon(applicationIcon());
+    exit_ = [](int code) { QCoreApplication::exit(code); };
+
+    // The core exists before the widgets only as objects: nothing is read,
+    // sent or shown until the creation sequence below.
+    context_ = std::make_unique<AppContext>(programFolder, ui_, logFolder, std::move(clock));
+    language_ = new KeyboardLanguage(this);
+    language_->setApp(&context_->app());
+    tray_ = new TrayIcon(this);
+    runner_ = new EntryRunner(context_->app(), this);
+
+    buildWidgets();
+    ui_.attach({this, bottom_.Memo1, bottom_.Memo2, bottom_.ProgressBar1, bottom_.cbMemoLog,
+                bottom_.cbPLULog, tray_->icon()});
+    ui_.setKeyboardLabelFactory(
+        [language = QPointer<KeyboardLanguage>(language_)](QWidget* parent) -> QWidget* {
+            return language ? new KeyboardLanguageLabel(*language, parent) : nullptr;
+        });
+    ui_.setAfterProcessMessages([this] { refreshGrids(); });
+    buildFromRegistry();
+    if (prepareUi) prepareUi(ui_);
+
+    resize(1016, 654);
+    if (QScreen* s = screen()) move(s->availableGeometry().topLeft());
+    // Key preview: the window sees keys before the focused control.
+    qApp->installEventFilter(this);
+
+    try {
+        context_->create();
+    } catch (const Error& e) {
+        ui_.message(e.text());
+    } catch (const std::exception& e) {
+        ui_.message(QString::fromLocal8Bit(e.what()));
+    }
+    redrawState();
+
+    // Procedures that change a table while messages flow (Delay) show their
+    // rows as they go.
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setInterval(250);
+    connect(refreshTimer_, &QTimer::timeout, this, &TF_Sifarnici::refreshGrids);
+    refreshTimer_->start();
+}
+
+TF_Sifarnici::~TF_Sifarnici() {
+    qApp->removeEventFilter(this);
+    refreshTimer_->stop();
+    // A row still in edit in a grid is kept, as leaving the row would keep it.
+    for (TableModel* m : std::as_const(models_))
+        if (m) m->postPending();
+    for (CodeListPage& p : pages_) p.grid->setModel(nullptr);
+    qDeleteAll(models_);
+    models_.clear();
+    try {
+        context_->close();
+    } catch (const Error& e) {
+        ui_.message(e.text());
+    }
+    ui_.attach({});
+    context_.reset();
+}
+
+void TF_Sifarnici::buildWidgets() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("F_SifarniciClient"));
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* strip = new QWidget(central);
+    strip->setObjectName(QStringLiteral("PanelKeyboard"));
+    strip->setFixedHeight(18);
+    auto* stripRow = new QHBoxLayout(strip);
+    stripRow->setContentsMargins(0, 0, 0, 0);
+    lblKeyboardLanguage_ = new KeyboardLanguageLabel(*language_, strip);
+    stripRow->addWidget(lblKeyboardLanguage_);
+    stripRow->addStretch(1);
+    column->addWidget(strip);
+
+    PageControl1_ = new QTabWidget(central);
+    PageControl1_->setObjectName(QStringLiteral("PageControl1"));
+    for (const CodeListTab& tab : codeListTabs()) {
+        CodeListPage page = buildCodeListPage(tab, PageControl1_);
+        page.grid->busy = [this] { return runner_->busy(); };
+        if (page.navigator) {
+            page.navigator->confirmDelete = [this] {
+                return ui_.confirm(QStringLiteral("Delete record?"));
+            };
+            runner_->guard(page.navigator);
+        }
+        if (tab.table == &Tables::f_roba) {
+            // The article grid: read-only whole rows, the cursor row yellow.
+            page.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+            page.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            QPalette p = page.grid->palette();
+            p.setColor(QPalette::Highlight, QColor(255, 255, 0));
+            p.setColor(QPalette::HighlightedText, Qt::black);
+            p.setColor(QPalette::Inactive, QPalette::Highlight, QColor(255, 255, 0));
+            p.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+            page.grid->setPalette(p);
+        } else if (tab.table != &Tables::f_nivelacija) {
+            setBackground(page.grid, QColor(169, 250, 250));
+        }
+        if (tab.table == &Tables::f_operateri) page.grid->deleteAllowed = true;
+        PageControl1_->addTab(page.page, tab.caption);
+        pages_ << page;
+        models_ << nullptr;
+    }
+    column->addWidget(PageControl1_, 1);
+
+    // The articles page's search row with the abort button.
+    CodeListPage& articles = pages_[kArticlesPage];
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setSpacing(4);
+    search_ = new ArticleSearch(context_->app(), articles.page, searchRow);
+    search_->busy = [this] { return runner_->busy(); };
+    search_->viewChanged = [this] {
+        if (CodeListGrid* g = pages_[kArticlesPage].grid) g->refresh();
+    };
+    searchRow->addStretch(1);
+    btnPrekid_ = new QPushButton(QStringLiteral("Prekid upisa"), articles.page);
+    btnPrekid_->setObjectName(QStringLiteral("btnPrekid"));
+    btnPrekid_->setMinimumWidth(110);
+    btnPrekid_->setEnabled(false);
+    searchRow->addWidget(btnPrekid_);
+    articles.top->insertLayout(0, searchRow);
+    connect(btnPrekid_, &QPushButton::clicked, this, &TF_Sifarnici::btnPrekidClick);
+
+    bottom_ = buildBottomPanel(central);
+    column->addWidget(bottom_.panel);
+    setCentralWidget(central);
+
+    connect(PageControl1_, &QTabWidget::currentChanged, this, [this] { tabGuard(); });
+    connect(bottom_.tipKase, &QButtonGroup::idClicked, this, &TF_Sifarnici::rgTipKaseClick);
+    connect(bottom_.Button2, &QPushButton::clicked, this, &TF_Sifarnici::Button2Click);
+    connect(bottom_.Button3, &QToolButton::clicked, this, &TF_Sifarnici::Button3Click);
+    connect(tray_, &TrayIcon::restoreRequested, this, &TF_Sifarnici::restoreFromTray);
+    connect(tray_, &TrayIcon::stopRequested, this, &TF_Sifarnici::Zatvori1Click);
+}
+
+void TF_Sifarnici::buildFromRegistry() {
+    menus_ = buildMainMenus(context_->registry(), *runner_, this);
+    setMenuWidget(menus_.strip);
+
+    for (const Entry& e : context_->registry()) {
+        if (isMenuRow(e)) continue;
+        const qsizetype slash = e.path.indexOf(u'/');
+        const QString tab = e.path.left(slash);
+        const QString caption = e.path.mid(slash + 1);
+        if (tab == QStringLiteral("Panel")) {
+            QPushButton* b = caption == QStringLiteral("Import ")           ? bottom_.osve
+                             : caption == QStringLiteral("Export")          ? bottom_.Button23
+                             : caption == QStringLiteral("Isprazni tabele") ? bottom_.Button24
+                                                                            : nullptr;
+            if (b) runner_->bind(b, e);
+            continue;
+        }
+        if (e.path == QStringLiteral("Robe - Atrikli/Prekid upisa")) continue;  // btnPrekid
+        for (int i = 0; i < codeListTabs().size(); ++i) {
+            if (codeListTabs()[i].caption != tab) continue;
+            auto* b = new QPushButton(caption, pages_[i].page);
+            b->setObjectName(e.path);
+            addPageButton(pages_[i], b);
+            runner_->bind(b, e);
+        }
+    }
+    runner_->guard(bottom_.rgTipKase);
+    runner_->guard(bottom_.Button2);
+    runner_->setAbortControl(btnPrekid_);
+    runner_->beforeRun = [this] {
+        // A row typed into a grid is stored before a procedure reads the table.
+        for (TableModel* m : std::as_const(models_))
+            if (m) m->postPending();
+    };
+    runner_->afterRun = [this] { redrawState(); };
+}
+
+void TF_Sifarnici::bindGrids() {
+    if (!context_->window().tablesOpen || !context_->app().db) return;
+    Tables& db = *context_->app().db;
+    for (int i = 0; i < codeListTabs().size(); ++i) {
+        if (models_[i]) continue;
+        const CodeListTab& tab = codeListTabs()[i];
+        auto* model = new TableModel(db.*tab.table, tab.columns, tab.editable, this);
+        if (tab.table == &Tables::f_roba) model->setColouring(TableModel::Colouring::ByNewFlag);
+        model->setErrorSink([this](const QString& text) { ui_.message(text); });
+        model->setBusyCheck([this] { return runner_->busy(); });
+        models_[i] = model;
+        pages_[i].grid->bind(model);
+        sizeColumns(*pages_[i].grid, tab);
+    }
+}
+
+void TF_Sifarnici::refreshGrids() {
+    for (int i = 0; i < pages_.size(); ++i)
+        if (models_.value(i)) pages_[i].grid->refresh();
+}
+
+void TF_Sifarnici::drawFamily() {
+    const MainWindowState& w = context_->window();
+    {
+        const QSignalBlocker block(bottom_.tipKase);
+        bottom_.tipKase->setExclusive(false);
+        bottom_.vnt->setChecked(w.tipKaseItem == 0);
+        bottom_.fav->setChecked(w.tipKaseItem == 1);
+        bottom_.tipKase->setExclusive(true);
+    }
+    bottom_.leIBFM->setText(w.leIBFM);
+    bottom_.leIBFM->setVisible(w.favAddressShown);
+    bottom_.leIBFMLabel->setVisible(w.favAddressShown);
+    bottom_.Button2->setVisible(w.favAddressShown);
+    showFamilyMenu(menus_, w.mainMenu);
+}
+
+void TF_Sifarnici::redrawState() {
+    const Session& s = context_->app().s;
+    drawFamily();
+    applyMenuVisibility(menus_, s.menus);
+    bottom_.cbMemoLog->setEnabled(s.menus.memoLogEnabled);
+    bottom_.cbAutoLogin->setChecked(s.autoLoginTicked);
+    if (context_->window().tablesOpen) bindGrids();
+    refreshGrids();
+}
+
+void TF_Sifarnici::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Restoring from the task bar is no new showing.
+    if (event->spontaneous() || showing_) return;
+    showing_ = true;
+    runShowing();
+    showing_ = false;
+}
+
+void TF_Sifarnici::runShowing() {
+    App& app = context_->app();
+    MainWindowState& w = context_->window();
+    runner_->run([&] {
+        if (app.s.FirstShow) {
+            QPointer<Tstartup> splash = new Tstartup(this);
+            struct Destroy {
+                QtUi& ui;
+                QPointer<Tstartup>& splash;
+                ~Destroy() {
+                    ui.setSplashProgress(nullptr);
+                    delete splash.data();
+                }
+            } destroy{ui_, splash};
+            splash->show();
+            ++splashCount_;
+            if (onSplashShown) onSplashShown(*splash);
+            QCoreApplication::processEvents();
+            if (splash) {
+                splash->progressBar()->setValue(0);
+                ui_.setSplashProgress(splash->progressBar());
+            }
+            firstShowing(app, w);
+            try {
+                language_->setUpFromFontCharset(app.s.FontCharset);
+            } catch (...) {
+                // The keyboard-language step gives no message of its own.
+            }
+        }
+        bindGrids();
+        tabGuard();
+        AutoLogon(app);
+    });
+}
+
+void TF_Sifarnici::tabGuard() {
+    if (context_->app().s.userLevel > 99 && PageControl1_->currentIndex() == kOperatorsPage)
+        PageControl1_->setCurrentIndex(kArticlesPage);
+}
+
+void TF_Sifarnici::rgTipKaseClick(int item) {
+    runner_->run([&] { kovra::rgTipKaseClick(context_->app(), context_->window(), item); });
+    // A refused switch (or one refused while busy) puts the radio back.
+    drawFamily();
+}
+
+void TF_Sifarnici::Button2Click() {
+    runner_->run([&] {
+        const QString text = StoreFavAddress(context_->app(), bottom_.leIBFM->text());
+        context_->window().leIBFM = text;
+        bottom_.leIBFM->setText(text);
+    });
+}
+
+void TF_Sifarnici::Button3Click() {
+    for (QPlainTextEdit* memo : {bottom_.Memo1, bottom_.Memo2}) {
+        memo->clear();
+        memo->setProperty("kovraEmptied", true);
+    }
+}
+
+void TF_Sifarnici::btnPrekidClick() {
+    // Outside the guard on purpose: it is the one control live during a run.
+    const Entry* e = findEntry(context_->registry(), QStringLiteral("Robe - Atrikli/Prekid upisa"),
+                               context_->app().s.DeviceType);
+    if (e && e->built())
+        e->run(context_->app());
+    else
+        context_->app().s.AbortFlag = true;
+}
+
+void TF_Sifarnici::Zatvori1Click() {
+    if (!ui_.confirm(QStringLiteral("Da li stvarno zelis da zaustavis program "))) return;
+    App& app = context_->app();
+    try {
+        app.log.LogWrite(QStringLiteral("Regularano zaustavljanje programa"));
+    } catch (const Error& e) {
+        ui_.message(e.text());
+    }
+    app.clock.delay(100);
+    if (exit_) exit_(0);
+}
+
+void TF_Sifarnici::restoreFromTray() {
+    showMaximized();
+    raise();
+    activateWindow();
+}
+
+void TF_Sifarnici::focusOnArticlesPage(QWidget* target) {
+    if (PageControl1_->currentIndex() != kArticlesPage) {
+        ui_.message(QStringLiteral("Cannot focus a disabled or invisible window"));
+        return;
+    }
+    target->setFocus(Qt::ShortcutFocusReason);
+}
+
+bool TF_Sifarnici::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    modifiers &= ~Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier && key >= Qt::Key_F1 && key <= Qt::Key_F6) {
+        if (PageControl1_->currentIndex() != kArticlesPage) return false;
+        search_->sortByColumn(key - Qt::Key_F1);
+        return true;
+    }
+    if (modifiers != Qt::NoModifier) return false;
+    switch (key) {
+        case Qt::Key_F4:
+            focusOnArticlesPage(search_->barCodeBox());
+            return true;
+        case Qt::Key_F7:
+            focusOnArticlesPage(search_->numberBox());
+            return true;
+        case Qt::Key_F8:
+            focusOnArticlesPage(pages_[kArticlesPage].grid);
+            return true;
+        case Qt::Key_F9:
+            search_->clearSearch();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool TF_Sifarnici::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        // Keys of this window only; a dialog open over it keeps its own.
+        if (w && w->window() == this && !QApplication::activeModalWidget()) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (FormKeyDown(key->key(), key->modifiers())) return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace kovra

@@ -1,0 +1,149 @@
+#include "gui/qt_ui.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSystemTrayIcon>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace kovra {
+
+QtUi::QtUi() = default;
+QtUi::~QtUi() = default;
+
+void QtUi::attach(const Widgets& widgets) { w_ = widgets; }
+
+void QtUi::setSplashProgress(QProgressBar* bar) { splashBar_ = bar; }
+
+QWidget* QtUi::parent() const { return w_.parent; }
+
+QStringList QtUi::shownTexts(Box box) const {
+    QStringList out;
+    for (const Shown& s : shown_)
+        if (s.box == box) out << s.text;
+    return out;
+}
+
+std::optional<QtUi::Answer> QtUi::autoAnswered(Box box, const QString& text) {
+    shown_.append({box, text});
+    if (!autoAnswer_) return std::nullopt;
+    return autoAnswer_(box, text);
+}
+
+void QtUi::message(const QString& text) {
+    if (autoAnswered(Box::Message, text)) return;
+    QMessageBox::information(parent(), QGuiApplication::applicationDisplayName(), text);
+}
+
+void QtUi::information(const QString& text) {
+    if (autoAnswered(Box::Information, text)) return;
+    QMessageBox::information(parent(), QStringLiteral("Information"), text);
+}
+
+bool QtUi::confirm(const QString& text, bool warning) {
+    if (const auto a = autoAnswered(Box::Confirm, text)) return a->yes;
+    const auto buttons = QMessageBox::Yes | QMessageBox::No;
+    const auto answer = warning ? QMessageBox::warning(parent(), QStringLiteral("Warning"), text,
+                                                       buttons, QMessageBox::No)
+                                : QMessageBox::question(parent(), QStringLiteral("Confirm"), text,
+                                                        buttons, QMessageBox::No);
+    return answer == QMessageBox::Yes;
+}
+
+std::optional<QString> QtUi::input(const QString& caption, const QString& prompt,
+                                   const QString& proposed) {
+    if (const auto a = autoAnswered(Box::Input, caption + u'|' + prompt + u'|' + proposed))
+        return a->text;
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(parent(), caption, prompt, QLineEdit::Normal, proposed, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+bool QtUi::showForm(Form& form) {
+    if (!formPresenter_) return false;
+    return formPresenter_(form);
+}
+
+std::optional<QString> QtUi::saveFile(const QString& filter, const QString& proposed) {
+    if (const auto a = autoAnswered(Box::SaveFile, filter + u'|' + proposed)) return a->text;
+    const QString path = QFileDialog::getSaveFileName(parent(), QString(), proposed, filter);
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}
+
+std::optional<QString> QtUi::openFile(const QString& filter, const QString& folder) {
+    if (const auto a = autoAnswered(Box::OpenFile, filter + u'|' + folder)) return a->text;
+    const QString path = QFileDialog::getOpenFileName(parent(), QString(), folder, filter);
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}
+
+std::optional<QString> QtUi::chooseFolder(const QString& caption, const QString& start) {
+    if (const auto a = autoAnswered(Box::ChooseFolder, caption + u'|' + start)) return a->text;
+    const QString path = QFileDialog::getExistingDirectory(parent(), caption, start);
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}
+
+void QtUi::appendToMemo(QPlainTextEdit* memo, const QString& text) {
+    if (!memo) return;
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(u'\r', u'\n');
+    QTextCursor c(memo->document());
+    c.movePosition(QTextCursor::End);
+    // A memo that was emptied takes its first text on its first line; one
+    // that holds lines (the empty line it starts with included) gets a new one.
+    if (memo->property("kovraEmptied").toBool()) {
+        memo->setProperty("kovraEmptied", false);
+    } else {
+        c.insertBlock();
+    }
+    c.insertText(lines);
+    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
+}
+
+void QtUi::memo1(const QString& text) { appendToMemo(w_.memo1, text); }
+void QtUi::memo2(const QString& text) { appendToMemo(w_.memo2, text); }
+
+void QtUi::clearMemo2() {
+    if (!w_.memo2) return;
+    w_.memo2->clear();
+    w_.memo2->setProperty("kovraEmptied", true);
+}
+
+void QtUi::progress(int position, int maximum) {
+    QProgressBar* bar = splashBar_ ? splashBar_.data() : w_.progress;
+    if (!bar) return;
+    bar->setMaximum(qMax(maximum, 1));
+    bar->setValue(qBound(0, position, qMax(maximum, 1)));
+}
+
+void QtUi::progressWindow(bool shown, int position, int maximum) {
+    if (progressPresenter_) progressPresenter_(shown, position, maximum);
+}
+
+void QtUi::balloon(const QString& title, const QString& text) {
+    shown_.append({Box::Balloon, title + u'|' + text});
+    if (w_.tray && QSystemTrayIcon::isSystemTrayAvailable())
+        w_.tray->showMessage(title, text, QSystemTrayIcon::Information, 10000);
+}
+
+void QtUi::processMessages() {
+    QCoreApplication::processEvents();
+    if (afterProcess_) afterProcess_();
+}
+
+bool QtUi::memoLogTicked() const { return w_.memoLog && w_.memoLog->isChecked(); }
+bool QtUi::pluLogTicked() const { return w_.pluLog && w_.pluLog->isChecked(); }
+
+}  // namespace kovra

@@ -1,0 +1,128 @@
+#pragma once
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "shell/ui.h"
+
+class QCheckBox;
+class QPlainTextEdit;
+class QProgressBar;
+class QSystemTrayIcon;
+class QWidget;
+
+namespace kovra {
+
+// The Ui port over Qt widgets: message boxes, the input dialog, the file
+// dialogs, the window's memos, bar and check boxes, the tray balloons. The
+// window attaches its widgets once it has built them; the entry forms and the
+// "MOLIM SACEKAJTE" window come in through presenters.
+class QtUi : public Ui {
+public:
+    // The window's widgets the port writes to and reads. Any may be null.
+    struct Widgets {
+        QWidget* parent = nullptr;  // owner of the boxes
+        QPlainTextEdit* memo1 = nullptr;
+        QPlainTextEdit* memo2 = nullptr;
+        QProgressBar* progress = nullptr;
+        QCheckBox* memoLog = nullptr;
+        QCheckBox* pluLog = nullptr;
+        QSystemTrayIcon* tray = nullptr;
+    };
+
+    // What a box, dialog or balloon was, for the answer hook and the record.
+    enum class Box {
+        Message,
+        Information,
+        Confirm,
+        Input,
+        SaveFile,
+        OpenFile,
+        ChooseFolder,
+        Balloon
+    };
+    struct Answer {
+        bool yes = false;             // Confirm
+        std::optional<QString> text;  // Input and the file dialogs; nullopt = Cancel
+    };
+    struct Shown {
+        Box box;
+        QString
+            text;  // the box's text; for Input "caption|prompt|proposed"; for Balloon "title|text"
+    };
+    using AutoAnswer = std::function<Answer(Box box, const QString& text)>;
+    using FormPresenter = std::function<bool(Form& form)>;
+    using ProgressPresenter = std::function<void(bool shown, int position, int maximum)>;
+    using KeyboardLabelFactory = std::function<QWidget*(QWidget* parent)>;
+
+    QtUi();
+    ~QtUi() override;
+
+    void attach(const Widgets& widgets);
+    // While the splash is up its bar takes the progress; null gives it back.
+    void setSplashProgress(QProgressBar* bar);
+
+    // The entry forms (TF_Logon, the code-list forms, ...): unset, every form
+    // counts as cancelled.
+    void setFormPresenter(FormPresenter presenter) { formPresenter_ = std::move(presenter); }
+    // The "MOLIM SACEKAJTE" window: unset, nothing is shown.
+    void setProgressPresenter(ProgressPresenter presenter) {
+        progressPresenter_ = std::move(presenter);
+    }
+    // Makes a keyboard-language indicator for an entry form (set by the window).
+    void setKeyboardLabelFactory(KeyboardLabelFactory factory) {
+        keyboardLabelFactory_ = std::move(factory);
+    }
+    KeyboardLabelFactory keyboardLabelFactory() const { return keyboardLabelFactory_; }
+    // Called by processMessages() after the events ran (the window refreshes
+    // its grids there when a procedure changed a table).
+    void setAfterProcessMessages(std::function<void()> hook) { afterProcess_ = std::move(hook); }
+
+    // Test seam: when set, no box or dialog is shown; the hook answers it.
+    // Every box, dialog and balloon is recorded in order either way.
+    void setAutoAnswer(AutoAnswer answer) { autoAnswer_ = std::move(answer); }
+    const QList<Shown>& shown() const { return shown_; }
+    QStringList shownTexts(Box box) const;
+    void clearShown() { shown_.clear(); }
+
+    // Ui
+    void message(const QString& text) override;
+    void information(const QString& text) override;
+    bool confirm(const QString& text, bool warning = false) override;
+    std::optional<QString> input(const QString& caption, const QString& prompt,
+                                 const QString& proposed) override;
+    bool showForm(Form& form) override;
+    std::optional<QString> saveFile(const QString& filter, const QString& proposed) override;
+    std::optional<QString> openFile(const QString& filter, const QString& folder) override;
+    std::optional<QString> chooseFolder(const QString& caption, const QString& start) override;
+    void memo1(const QString& text) override;
+    void memo2(const QString& text) override;
+    void clearMemo2() override;
+    void progress(int position, int maximum) override;
+    void progressWindow(bool shown, int position, int maximum) override;
+    void balloon(const QString& title, const QString& text) override;
+    void processMessages() override;
+    bool memoLogTicked() const override;
+    bool pluLogTicked() const override;
+
+    // Adds one text to a memo: a text holding CR LF pairs is one addition
+    // shown as several lines.
+    static void appendToMemo(QPlainTextEdit* memo, const QString& text);
+
+private:
+    std::optional<Answer> autoAnswered(Box box, const QString& text);
+    QWidget* parent() const;
+
+    Widgets w_;
+    QPointer<QProgressBar> splashBar_;
+    FormPresenter formPresenter_;
+    ProgressPresenter progressPresenter_;
+    KeyboardLabelFactory keyboardLabelFactory_;
+    std::function<void()> afterProcess_;
+    AutoAnswer autoAnswer_;
+    QList<Shown> shown_;
+};
+
+}  // namespace kovra

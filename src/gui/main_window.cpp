@@ -26,6 +26,7 @@
 #include "appcore/menu_registry.h"
 #include "gui/article_search.h"
 #include "gui/artwork.h"
+#include "gui/dialog_presenters.h"
 #include "gui/code_list_grid.h"
 #include "gui/entry_runner.h"
 #include "gui/keyboard_label.h"
@@ -103,6 +104,7 @@ TF_Sifarnici::TF_Sifarnici(const QString& programFolder, const QString& logFolde
             return language ? new KeyboardLanguageLabel(*language, parent) : nullptr;
         });
     ui_.setAfterProcessMessages([this] { refreshGrids(); });
+    installDialogPresenters(ui_, context_->app(), this);
     buildFromRegistry();
     if (prepareUi) prepareUi(ui_);
 
@@ -303,6 +305,9 @@ void TF_Sifarnici::redrawState() {
     drawFamily();
     applyMenuVisibility(menus_, s.menus);
     bottom_.cbMemoLog->setEnabled(s.menus.memoLogEnabled);
+    // A box the user may no longer change must not keep the request dumps
+    // going for whoever logs on next.
+    if (!s.menus.memoLogEnabled) bottom_.cbMemoLog->setChecked(false);
     bottom_.cbAutoLogin->setChecked(s.autoLoginTicked);
     if (context_->window().tablesOpen) bindGrids();
     refreshGrids();

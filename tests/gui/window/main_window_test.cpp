@@ -210,10 +210,13 @@ void MainWindowTest::menusFollowTheLogon() {
     db.f_operateri.post();
     // A logged-on technician first, so "Log Off" has something to hide.
     if (login.isEmpty()) {
-        QCOMPARE(CheckAccount(h.app(), QStringLiteral("SERVISER1"), QStringLiteral("QqghfHZftz")),
-                 40);
+        QCOMPARE(CheckAccount(h.app(), QStringLiteral("PROIZVODJAC"), QStringLiteral("TZ49jXs7Yy")),
+                 0);
         h.window->redrawState();
         QCOMPARE(visibleTopItems(bar(h, "MainMenu3")).size(), 6);
+        auto* memoLog = h.find<QCheckBox>(QStringLiteral("cbMemoLog"));
+        QVERIFY(memoLog->isEnabled());
+        memoLog->setChecked(true);
         h.ui().memo2(QStringLiteral("rezultat"));
     }
 
@@ -230,6 +233,8 @@ void MainWindowTest::menusFollowTheLogon() {
     if (login.isEmpty()) {
         QCOMPARE(h.memo("Memo2"), QStringList{QString()});
         QVERIFY(!h.find<QCheckBox>(QStringLiteral("cbAutoLogin"))->isChecked());
+        // The request dumps stop with the technician who started them.
+        QVERIFY(!h.ui().memoLogTicked());
     }
 }
 

@@ -1,0 +1,36 @@
+#include "gui/dialog_presenters.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <memory>
+
+#include "gui/dialogs/form_dialogs.h"
+#include "gui/dialogs/progress_window.h"
+#include "gui/qt_ui.h"
+#include "shell/app.h"
+#include "shell/session.h"
+
+namespace kovra {
+
+void installDialogPresenters(QtUi& ui, App& app, QWidget* window) {
+    QPointer<QWidget> owner(window);
+    ui.setFormPresenter([&ui, &app, owner](Form& form) {
+        const FormContext context{app.s.DeviceType, app.folder, ui.keyboardLabelFactory()};
+        return showFormDialog(form, context, owner.data());
+    });
+    // One progress window at a time, created when a long read first reports
+    // and freed when it ends.
+    auto current = std::make_shared<QPointer<ProgressWindow>>();
+    ui.setProgressPresenter([owner, current](bool shown, int position, int maximum) {
+        if (!shown) {
+            delete current->data();
+            return;
+        }
+        if (!*current) *current = new ProgressWindow(owner.data());
+        (*current)->setProgress(position, maximum);
+        (*current)->show();
+        QCoreApplication::processEvents();
+    });
+}
+
+}  // namespace kovra

@@ -1,0 +1,83 @@
+// kovra-setup: the desktop program. The command line is not read.
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <exception>
+#include <memory>
+
+#include "gui/main_window.h"
+#include "gui/qt_ui.h"
+#include "shell/activity_log.h"
+#include "shell/clock.h"
+#include "shell/errors.h"
+#include "shell/settings.h"
+#include "shell/single_instance.h"
+
+namespace {
+
+// The program folder holds settings.ini, the table files and the stores: the
+// executable's folder unless KOVRA_HOME names another.
+QString programFolder() {
+    const QString home = qEnvironmentVariable("KOVRA_HOME");
+    return home.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(home).absolutePath();
+}
+
+QString errorText(const std::exception& e) {
+    if (const auto* error = dynamic_cast<const kovra::Error*>(&e)) return error->text();
+    return QString::fromLocal8Bit(e.what());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    const QString folder = programFolder();
+    const QString logFolder = QDir::currentPath();
+
+    kovra::Settings settings(folder);
+    kovra::RealClock clock;
+    kovra::ActivityLog log(settings, clock, logFolder);
+    // The start-up steps show their troubles in plain boxes before any window exists.
+    kovra::QtUi startUi;
+
+    kovra::SingleInstance instance(folder);
+    if (instance.check(settings, log, startUi) == kovra::SingleInstance::Outcome::SecondCopy) return 1;
+
+    try {
+        QApplication::setApplicationName(QStringLiteral("kovra-setup"));
+        QApplication::setApplicationVersion(QStringLiteral(KOVRA_VERSION));
+    } catch (const std::exception& e) {
+        startUi.message(QStringLiteral("greska incijalizacije\r\n") + errorText(e));
+    }
+
+    // Numbers and dates in texts use "." and "," and dd-mm-yyyy whatever the
+    // system's regional settings say: our own formatting helpers build them,
+    // and every locale-aware widget gets the same fixed conventions.
+    try {
+        QLocale fixed(QLocale::C);
+        fixed.setNumberOptions(QLocale::OmitGroupSeparator);
+        QLocale::setDefault(fixed);
+    } catch (const std::exception& e) {
+        startUi.message(QStringLiteral("Greska postavljanja regionalnog formata \r\n") + errorText(e));
+    }
+
+    try {
+        QApplication::setApplicationDisplayName(QStringLiteral("KOVRA CASH SETUP"));
+    } catch (const std::exception& e) {
+        startUi.message(QStringLiteral("Greska postavljanja application title \r\n") + errorText(e));
+    }
+
+    std::unique_ptr<kovra::TF_Sifarnici> window;
+    try {
+        window = std::make_unique<kovra::TF_Sifarnici>(folder, logFolder);
+        log.LogWrite(QStringLiteral("Start KovraCash_Setup"));
+    } catch (const std::exception& e) {
+        startUi.message(QStringLiteral("Greska kreiranja formi \r\n") + errorText(e));
+    }
+    if (!window) return 0;
+
+    window->show();
+    const int code = application.exec();
+    window.reset();  // writes the tables that changed
+    return code;
+}

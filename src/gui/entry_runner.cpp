@@ -53,7 +53,9 @@ void EntryRunner::setRestingState(bool resting) {
         auto* w = qobject_cast<QWidget*>(g.object.data());
         auto* a = qobject_cast<QAction*>(g.object.data());
         if (!resting) {
-            g.wasEnabled = w ? w->isEnabled() : a ? a->isEnabled() : true;
+            // A hidden action reports itself disabled, and a logon may show it
+            // meanwhile: built menu items are enabled whenever nothing runs.
+            g.wasEnabled = w ? w->isEnabled() : true;
             if (w) w->setEnabled(false);
             if (a) a->setEnabled(false);
         } else {

@@ -229,6 +229,9 @@ void MainWindowTest::menusFollowTheLogon() {
     QCOMPARE(visibleTopItems(bar(h, "MainMenu3")), shown);
     // Both families' menus follow the same state.
     QCOMPARE(visibleTopItems(bar(h, "MainMenu2")), shown);
+    // An item the logon showed can be used once the logon is over.
+    if (shown.contains(QStringLiteral("Komunikacija")))
+        QVERIFY(bar(h, "MainMenu3")->findChild<QAction*>(QStringLiteral("Komunikacija1"))->isEnabled());
     QVERIFY(!h.find<QCheckBox>(QStringLiteral("cbMemoLog"))->isEnabled());
     if (login.isEmpty()) {
         QCOMPARE(h.memo("Memo2"), QStringList{QString()});

@@ -4,6 +4,7 @@
 #include <QColor>
 
 #include "shell/errors.h"
+#include "shell/format.h"
 #include "tables/table.h"
 
 namespace kovra {
@@ -35,7 +36,7 @@ QString TableModel::displayText(double value) {
     return QString::number(value, 'g', 15);
 }
 
-QVariant TableModel::cell(int row, int column) const {
+QVariant TableModel::cell(int row, int column, int role) const {
     const int field = fieldIndexes_.value(column, -1);
     if (field < 0) return {};
     const FieldDef& def = table_.def().fields[field];
@@ -54,6 +55,9 @@ QVariant TableModel::cell(int row, int column) const {
         c = table_.rowAt(row)[size_t(field)];
     }
     if (def.type == FieldType::String) return c.str;
+    // Prices read as money; typing one in starts from the plain number.
+    if (role == Qt::DisplayRole && def.name == QStringLiteral("F_CIJENA_ROBE"))
+        return FormatFloat(QStringLiteral("0.00"), c.num);
     return displayText(c.num);
 }
 
@@ -74,7 +78,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
         switch (role) {
             case Qt::DisplayRole:
             case Qt::EditRole:
-                return cell(index.row(), index.column());
+                return cell(index.row(), index.column(), role);
             case Qt::BackgroundRole:
                 return background(index.row());
             case Qt::ForegroundRole:

@@ -63,7 +63,7 @@ public:
 
 private:
     bool inserting() const;
-    QVariant cell(int row, int column) const;
+    QVariant cell(int row, int column, int role) const;
     QVariant background(int row) const;
 
     Table& table_;

@@ -191,6 +191,14 @@ void CodeListGridsTest::articleGridColoursFromNewFlag() {
              (QStringList{QStringLiteral("Sifra robe"), QStringLiteral("Bar kod"),
                           QStringLiteral("Naziv robe"), QStringLiteral("Sifra grupe/Odjelj."),
                           QStringLiteral("Por. stopa"), QStringLiteral("Cijena robe")}));
+    // Prices show as money; editing starts from the plain number.
+    db.f_roba.first();
+    db.f_roba.edit();
+    db.f_roba.setFloat(QStringLiteral("F_CIJENA_ROBE"), 1.2);
+    db.f_roba.post();
+    h.ui().processMessages();
+    QCOMPARE(m->data(m->index(0, 5)).toString(), QStringLiteral("1.20"));
+    QCOMPARE(m->data(m->index(0, 5), Qt::EditRole).toString(), QStringLiteral("1.2"));
 }
 
 void CodeListGridsTest::gridEditsArePostedOnLeavingTheRow() {

@@ -22,11 +22,6 @@ QString programFolder() {
     return home.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(home).absolutePath();
 }
 
-QString errorText(const std::exception& e) {
-    if (const auto* error = dynamic_cast<const kovra::Error*>(&e)) return error->text();
-    return QString::fromLocal8Bit(e.what());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,7 +42,7 @@ int main(int argc, char** argv) {
         QApplication::setApplicationName(QStringLiteral("kovra-setup"));
         QApplication::setApplicationVersion(QStringLiteral(KOVRA_VERSION));
     } catch (const std::exception& e) {
-        startUi.message(QStringLiteral("greska incijalizacije\r\n") + errorText(e));
+        startUi.message(QStringLiteral("greska incijalizacije\r\n") + kovra::errorText(e));
     }
 
     // Numbers and dates in texts use "." and "," and dd-mm-yyyy whatever the
@@ -58,13 +53,13 @@ int main(int argc, char** argv) {
         fixed.setNumberOptions(QLocale::OmitGroupSeparator);
         QLocale::setDefault(fixed);
     } catch (const std::exception& e) {
-        startUi.message(QStringLiteral("Greska postavljanja regionalnog formata \r\n") + errorText(e));
+        startUi.message(QStringLiteral("Greska postavljanja regionalnog formata \r\n") + kovra::errorText(e));
     }
 
     try {
         QApplication::setApplicationDisplayName(QStringLiteral("KOVRA CASH SETUP"));
     } catch (const std::exception& e) {
-        startUi.message(QStringLiteral("Greska postavljanja application title \r\n") + errorText(e));
+        startUi.message(QStringLiteral("Greska postavljanja application title \r\n") + kovra::errorText(e));
     }
 
     std::unique_ptr<kovra::TF_Sifarnici> window;
@@ -72,7 +67,7 @@ int main(int argc, char** argv) {
         window = std::make_unique<kovra::TF_Sifarnici>(folder, logFolder);
         log.LogWrite(QStringLiteral("Start KovraCash_Setup"));
     } catch (const std::exception& e) {
-        startUi.message(QStringLiteral("Greska kreiranja formi \r\n") + errorText(e));
+        startUi.message(QStringLiteral("Greska kreiranja formi \r\n") + kovra::errorText(e));
     }
     if (!window) return 0;
 

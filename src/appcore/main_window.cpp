@@ -55,14 +55,7 @@ void showFamily(App& app, MainWindowState& window) {
 
 void probeDevice(App& app) {
     if (app.s.DeviceType == 2) {
-        app.ui.memo2(QStringLiteral("Saljem test komandu 103!"));
-        // A probe that cannot run must not find a success left from before.
-        app.s.CmdDone = false;
-        if (app.link && app.link->favCommand103) app.link->favCommand103(app);
-        app.clock.pause(200);
-        app.ui.memo2(app.s.CmdDone
-                         ? QStringLiteral("Komunikacija sa kasom uspostavljena")
-                         : QStringLiteral("Nema komunikacije sa kasom,\r\nprovjerite IBFM kao i mod rada kase-Veza sa PC!"));
+        ProbeFavDevice(app, QStringLiteral("Nema komunikacije sa kasom,\r\nprovjerite IBFM kao i mod rada kase-Veza sa PC!"));
     } else if (app.s.DeviceType == 3) {
         vnt74ReadStatus(app);
     }

@@ -71,10 +71,8 @@ template <typename F>
 void guarded(App& app, F&& step) {
     try {
         step();
-    } catch (const Error& e) {
-        app.ui.message(e.text());
     } catch (const std::exception& e) {
-        app.ui.message(QString::fromLocal8Bit(e.what()));
+        app.ui.message(errorText(e));
     }
 }
 

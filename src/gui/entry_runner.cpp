@@ -80,10 +80,8 @@ bool EntryRunner::run(const std::function<void()>& step) {
     try {
         if (beforeRun) beforeRun();
         step();
-    } catch (const Error& e) {
-        showing(e.text());
     } catch (const std::exception& e) {
-        showing(QString::fromLocal8Bit(e.what()));
+        showing(errorText(e));
     } catch (...) {
         showing(QStringLiteral("Unknown error"));
     }
@@ -91,10 +89,8 @@ bool EntryRunner::run(const std::function<void()>& step) {
     busy_ = false;
     try {
         if (afterRun) afterRun();
-    } catch (const Error& e) {
-        showing(e.text());
     } catch (const std::exception& e) {
-        showing(QString::fromLocal8Bit(e.what()));
+        showing(errorText(e));
     }
     return true;
 }

@@ -115,10 +115,8 @@ TF_Sifarnici::TF_Sifarnici(const QString& programFolder, const QString& logFolde
 
     try {
         context_->create();
-    } catch (const Error& e) {
-        ui_.message(e.text());
     } catch (const std::exception& e) {
-        ui_.message(QString::fromLocal8Bit(e.what()));
+        ui_.message(errorText(e));
     }
     redrawState();
 
@@ -377,10 +375,8 @@ void TF_Sifarnici::Button2Click() {
 }
 
 void TF_Sifarnici::Button3Click() {
-    for (QPlainTextEdit* memo : {bottom_.Memo1, bottom_.Memo2}) {
-        memo->clear();
-        memo->setProperty("kovraEmptied", true);
-    }
+    QtUi::clearMemo(bottom_.Memo1);
+    QtUi::clearMemo(bottom_.Memo2);
 }
 
 void TF_Sifarnici::btnPrekidClick() {

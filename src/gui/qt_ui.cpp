@@ -115,11 +115,13 @@ void QtUi::appendToMemo(QPlainTextEdit* memo, const QString& text) {
 void QtUi::memo1(const QString& text) { appendToMemo(w_.memo1, text); }
 void QtUi::memo2(const QString& text) { appendToMemo(w_.memo2, text); }
 
-void QtUi::clearMemo2() {
-    if (!w_.memo2) return;
-    w_.memo2->clear();
-    w_.memo2->setProperty("kovraEmptied", true);
+void QtUi::clearMemo(QPlainTextEdit* memo) {
+    if (!memo) return;
+    memo->clear();
+    memo->setProperty("kovraEmptied", true);
 }
+
+void QtUi::clearMemo2() { clearMemo(w_.memo2); }
 
 void QtUi::progress(int position, int maximum) {
     QProgressBar* bar = splashBar_ ? splashBar_.data() : w_.progress;

@@ -110,6 +110,8 @@ public:
     // Adds one text to a memo: a text holding CR LF pairs is one addition
     // shown as several lines.
     static void appendToMemo(QPlainTextEdit* memo, const QString& text);
+    // Empties a memo: its next text goes on its first line.
+    static void clearMemo(QPlainTextEdit* memo);
 
 private:
     std::optional<Answer> autoAnswered(Box box, const QString& text);

@@ -196,16 +196,18 @@ QString StoreFavAddress(App& app, const QString& fieldText) {
         return fieldText;
     }
 
+    ProbeFavDevice(app, QStringLiteral("Nema komunikacije sa kasom,\r\nprovjerite IBFM kao i mo rada kase-Veza sa PC!"));
+    return readBack;
+}
+
+void ProbeFavDevice(App& app, const QString& noAnswerText) {
     app.ui.memo2(QStringLiteral("Saljem test komandu 103!"));
     // Command 103 clears it too; a probe that cannot run must not find a
     // success left over from an earlier exchange.
     app.s.CmdDone = false;
     if (app.link && app.link->favCommand103) app.link->favCommand103(app);
     app.clock.pause(200);
-    app.ui.memo2(app.s.CmdDone
-                     ? QStringLiteral("Komunikacija sa kasom uspostavljena")
-                     : QStringLiteral("Nema komunikacije sa kasom,\r\nprovjerite IBFM kao i mo rada kase-Veza sa PC!"));
-    return readBack;
+    app.ui.memo2(app.s.CmdDone ? QStringLiteral("Komunikacija sa kasom uspostavljena") : noAnswerText);
 }
 
 }  // namespace kovra

@@ -54,6 +54,11 @@ void IspitajFunkciju2(App& app);
 // kovra::Error ("'$1G' is not a valid integer value") for anything else.
 QByteArray FavAddrFromText(const QString& text);
 
+// The FAV probe: "Saljem test komandu 103!" in Memo2, command 103, 200 ms
+// without messages, then "Komunikacija sa kasom uspostavljena" or
+// `noAnswerText`.
+void ProbeFavDevice(App& app, const QString& noAnswerText);
+
 // The address field's "..." button without its widget: trims the field text,
 // keeps six characters, fills it with "0" on the left, stores it under
 // F_BROJ_KASE, reads it back, sets `FavAddr` and probes the device with FAV

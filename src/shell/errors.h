@@ -17,4 +17,11 @@ private:
     QByteArray utf8_;
 };
 
+// The text to show for anything a step threw: the program's own text of an
+// Error, the library's message of any other exception.
+inline QString errorText(const std::exception& e) {
+    if (const auto* error = dynamic_cast<const Error*>(&e)) return error->text();
+    return QString::fromLocal8Bit(e.what());
+}
+
 }  // namespace kovra

@@ -8,6 +8,7 @@
 #include "access/protected_store.h"
 #include "shell/app.h"
 #include "shell/errors.h"
+#include "shell/forms.h"
 #include "shell/session.h"
 #include "shell/ui.h"
 #include "tables/tables.h"
@@ -62,22 +63,19 @@ void removeStore(const App& app, const char* name) {
 }
 
 Form logonForm(const App& app, const QString& title) {
-    Form f;
-    f.name = QStringLiteral("TF_Logon");
-    f.setField(QStringLiteral("Caption"), title);
-    f.setField(QStringLiteral("Ime"), QString());
-    f.setField(QStringLiteral("Lozinka"), QString());
-    f.setField(QStringLiteral("Auto Login"), app.s.autoLoginTicked ? QStringLiteral("1") : QStringLiteral("0"));
+    Form f = LogonForm::spec().make();
+    f.setField(LogonForm::Caption, title);
+    f.setField(LogonForm::AutoLogin, app.s.autoLoginTicked ? QStringLiteral("1") : QStringLiteral("0"));
     return f;
 }
 
-QString typedName(const Form& f) { return f.field(QStringLiteral("Ime")).trimmed(); }
-QString typedPassword(const Form& f) { return f.field(QStringLiteral("Lozinka")).trimmed(); }
+QString typedName(const Form& f) { return f.field(LogonForm::Ime).trimmed(); }
+QString typedPassword(const Form& f) { return f.field(LogonForm::Lozinka).trimmed(); }
 
 // OK on the logon form keeps or forgets the automatic logon, whatever the
 // check then says.
 void applyAutoLoginChoice(App& app, const Form& f) {
-    if (f.field(QStringLiteral("Auto Login")) == QStringLiteral("1")) {
+    if (f.field(LogonForm::AutoLogin) == QStringLiteral("1")) {
         WriteStore(app, typedName(f), storeName(kAutoLogonNameStore));
         WriteStore(app, typedPassword(f), storeName(kAutoLogonPasswordStore));
         app.s.autoLoginTicked = true;
@@ -181,10 +179,10 @@ void installRights(App& app) {
     app.s.checkRights = [&app](int level) { return CheckRights(app, level); };
 }
 
-void ServisniPristup(App& app) {
+Outcome ServisniPristup(App& app) {
     Form f = logonForm(app, QStringLiteral("PRIJAVA SERVISERA I PROIZVODJACA"));
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!app.ui.showForm(f)) return;
+        if (!app.ui.showForm(f)) return Outcome::Cancelled;
         applyAutoLoginChoice(app, f);
         const int code = CheckAccount(app, typedName(f), typedPassword(f));
         switch (code) {
@@ -199,24 +197,26 @@ void ServisniPristup(App& app) {
             if (app.s.DeviceType == kVntFamily) vnt163IbsaLogon(app);
             app.ui.information(QStringLiteral("Ime i lozinka verifikovani\r\nServiser uspjesno logovan na sistem"));
         }
-        return;
+        return Outcome::Done;
     }
+    return Outcome::Failed;
 }
 
-void KorisnickiPristup(App& app) {
+Outcome KorisnickiPristup(App& app) {
     Form f = logonForm(app, QStringLiteral("PRIJAVA KORISNIKA"));
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!app.ui.showForm(f)) return;
+        if (!app.ui.showForm(f)) return Outcome::Cancelled;
         applyAutoLoginChoice(app, f);
         const std::optional<int> code = shopLogon(app, typedName(f), typedPassword(f), false);
         if (!code) {
             app.ui.message(QStringLiteral("Neispravna sifra ili lozinka korisnika!"));
-            return;
+            return Outcome::Failed;
         }
         if (reportShopFailure(app, *code)) continue;
         announceShopLogon(app);
-        return;
+        return Outcome::Done;
     }
+    return Outcome::Failed;
 }
 
 void AutoLogon(App& app) {
@@ -229,7 +229,7 @@ void AutoLogon(App& app) {
     if (code <= kUserLevel) announceShopLogon(app);
 }
 
-void LogOff(App& app) {
+Outcome LogOff(App& app) {
     Session& s = app.s;
     s.userName = kUnknownUser;
     s.userLevel = kLoggedOffLevel;
@@ -240,35 +240,37 @@ void LogOff(App& app) {
     removeStore(app, kAutoLogonPasswordStore);
     s.autoLoginTicked = false;
     app.ui.clearMemo2();
+    return Outcome::Done;
 }
 
-void UpisiKorisnickuLozinku(App& app) {
-    if (!CheckRights(app, kOwnerPasswordLevel)) return;
+Outcome UpisiKorisnickuLozinku(App& app) {
     // A damaged store is named and the default proposed, so that the owner
     // can write a fresh password over it.
     QString current = readStoreValue(app, kOwnerPasswordStore);
     if (current.isEmpty()) current = defaultOwnerPassword();
     const std::optional<QString> typed =
         app.ui.input(QStringLiteral("UNOS LOZINKE KORISNIKA "), QStringLiteral("Unesi lozinku korisnika"), current);
-    if (!typed) return;
+    if (!typed) return Outcome::Cancelled;
     const QString value = typed->trimmed();
     if (typed->size() < 4 || value.isEmpty()) {
         app.ui.message(QStringLiteral("Niste unijeli lozinku ili je kraca od 4 karaktera!"));
-        return;
+        return Outcome::Failed;
     }
     if (value.size() > kStoreValueLength) {
         app.ui.message(QStringLiteral("Lozinka moze imati najvise 16 karaktera!"));
-        return;
+        return Outcome::Failed;
     }
     WriteStore(app, value, storeName(kOwnerPasswordStore));
+    return Outcome::Done;
 }
 
-void OcitajKorisnickuLozinku(App& app) {
-    if (!CheckRights(app, kOwnerPasswordLevel)) return;
+Outcome OcitajKorisnickuLozinku(App& app) {
     try {
         app.ui.message(QStringLiteral("Lozinka=") + trimStoreValue(ReadStore(app, storeName(kOwnerPasswordStore))));
+        return Outcome::Done;
     } catch (const Error& e) {
         app.ui.message(storeName(kOwnerPasswordStore) + QStringLiteral(": ") + e.text());
+        return Outcome::Failed;
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "shell/registry.h"
+
 namespace kovra {
 
 struct App;
@@ -28,30 +30,28 @@ bool CheckRights(App& app, int level);
 // App must outlive the session's use of the hook.
 void installRights(App& app);
 
-// Both logons show the form "TF_Logon" through Ui::showForm with the fields
-// "Caption" (the dialog's title: "PRIJAVA SERVISERA I PROIZVODJACA" or
-// "PRIJAVA KORISNIKA"), "Ime", "Lozinka" and "Auto Login" ("1"/"0", starting
-// as Session::autoLoginTicked). On OK with "Auto Login" ticked the typed name
+// Both logons show the form LogonForm ("TF_Logon"): its Caption is the
+// dialog's title ("PRIJAVA SERVISERA I PROIZVODJACA" or "PRIJAVA KORISNIKA"),
+// its "Auto Login" starts as Session::autoLoginTicked. On OK with "Auto Login" ticked the typed name
 // and password go to vga2.dat and vga4.dat, without it both files are deleted.
 
 // "Logovanje/Servisni pristup": the service logon, up to three attempts.
-void ServisniPristup(App& app);
+Outcome ServisniPristup(App& app);
 // "Logovanje/Korisnicki pristup": the owner (vga1.dat) or an operator
 // (f_operateri), up to three attempts.
-void KorisnickiPristup(App& app);
+Outcome KorisnickiPristup(App& app);
 // The last step of every showing of the main window: logs on with the name
 // and password of vga2.dat and vga4.dat when both are stored.
 void AutoLogon(App& app);
 // "Logovanje/Log Off": back to level 100 under "Nepoznat", menus hidden,
 // stored automatic logon deleted, result memo emptied.
-void LogOff(App& app);
+Outcome LogOff(App& app);
 
 // The owner-password items ("Upisi korisnicku lozinku" / "Upisi vlasnicku
-// lozinku", "Ocitaj korisnicku lozinku" / "Ocitaj vlasnicku lozinku"). Both
-// guard themselves with level 98: the registry runs them without a check of
-// its own.
-void UpisiKorisnickuLozinku(App& app);
-void OcitajKorisnickuLozinku(App& app);
+// lozinku", "Ocitaj korisnicku lozinku" / "Ocitaj vlasnicku lozinku"). Their
+// rows carry level 98, checked before they run.
+Outcome UpisiKorisnickuLozinku(App& app);
+Outcome OcitajKorisnickuLozinku(App& app);
 
 // The level the owner-password items require.
 inline constexpr int kOwnerPasswordLevel = 98;

@@ -2,13 +2,13 @@
 
 #include <exception>
 
-#include "access/logon.h"
 #include "link/comm_settings.h"
 #include "link/serial_port.h"
 #include "shell/activity_log.h"
 #include "shell/app.h"
 #include "shell/errors.h"
 #include "shell/format.h"
+#include "shell/forms.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 
@@ -51,21 +51,20 @@ void store(App& app, const char* key, const QString& value) {
 
 Form commForm(const App& app) {
     const LineSettings line = app.port ? app.port->settings() : LineSettings{};
-    Form f;
-    f.name = QStringLiteral("TF_Comm");
-    f.setField(QStringLiteral("lePort"), QString::number(line.portNumber));
-    f.setField(QStringLiteral("leBR"), QString::number(line.namedBaud));
-    f.setField(QStringLiteral("leSB"), stopBitsText(line.stopBits));
-    f.setField(QStringLiteral("lePAR"), parityText(line.parity));
-    f.setField(QStringLiteral("leDB"), QString::number(line.dataBits));
-    f.setField(QStringLiteral("leBRReadOnly"), app.s.DeviceType == 2 ? QStringLiteral("1") : QStringLiteral("0"));
+    Form f = CommForm::spec().make();
+    f.setField(CommForm::lePort, QString::number(line.portNumber));
+    f.setField(CommForm::leBR, QString::number(line.namedBaud));
+    f.setField(CommForm::leSB, stopBitsText(line.stopBits));
+    f.setField(CommForm::lePAR, parityText(line.parity));
+    f.setField(CommForm::leDB, QString::number(line.dataBits));
+    f.setField(CommForm::leBRReadOnly, app.s.DeviceType == 2 ? QStringLiteral("1") : QStringLiteral("0"));
     return f;
 }
 
 bool storeCommSettings(App& app, const Form& form) {
     try {
-        const int number = toInt(form.field(QStringLiteral("lePort")));
-        const int speed = toInt(form.field(QStringLiteral("leBR")));
+        const int number = toInt(form.field(CommForm::lePort));
+        const int speed = toInt(form.field(CommForm::leBR));
         // A number no port can have, or a speed no line runs at, would only
         // be stored to fail again at every start: refuse it before storing.
         if (number < 1 || number > kLastPortNumber || speed <= 0) throw Error(kNotCorrect);
@@ -79,11 +78,10 @@ bool storeCommSettings(App& app, const Form& form) {
     }
 }
 
-void Komunikacija(App& app) {
-    if (!CheckRights(app, kCommSettingsLevel)) return;
+Outcome Komunikacija(App& app) {
     Form form = commForm(app);
-    if (!app.ui.showForm(form)) return;  // "Odustani": no change
-    storeCommSettings(app, form);
+    if (!app.ui.showForm(form)) return Outcome::Cancelled;  // "Odustani": no change
+    return storeCommSettings(app, form) ? Outcome::Done : Outcome::Failed;
 }
 
 }  // namespace kovra

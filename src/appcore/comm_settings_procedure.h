@@ -1,25 +1,18 @@
 #pragma once
 #include <QString>
 
+#include "shell/registry.h"
 #include "shell/ui.h"
 
 namespace kovra {
 
 struct App;
 
-// The menu command "Komunikacija": the serial settings dialog "TF_Comm".
-//
-// The form's fields are the dialog's widgets:
-//   lePort  port number ("3")
-//   leBR    named line speed ("9600")
-//   leSB    stop bits: "1", "1/2" or "2"
-//   lePAR   parity: "NONE", "ODD", "EVEN", "MARK" or "SPACE"
-//   leDB    data bits: "7" or "8"
-// and one field that is no widget text:
-//   leBRReadOnly  "1" when the speed cannot be changed (the FAV family runs
-//                 at a fixed speed), else "0"
+// The menu command "Komunikacija": the serial settings dialog CommForm
+// ("TF_Comm"): port number, named line speed, stop bits ("1", "1/2", "2"),
+// parity ("NONE", "ODD", "EVEN", "MARK", "SPACE"), data bits ("7", "8").
 // OK stores lePort (and leBR for the VNT family) and reopens the port.
-void Komunikacija(App& app);
+Outcome Komunikacija(App& app);
 
 // The form as the dialog opens, from the port's current line settings.
 Form commForm(const App& app);

@@ -10,7 +10,7 @@
 namespace kovra {
 namespace {
 
-using Run = std::function<void(App&)>;
+using Run = std::function<Outcome(App&)>;
 constexpr int kNone = -1;
 
 // Adds one menu's items under `menu`, all of one family.
@@ -24,9 +24,7 @@ struct Rows {
 };
 
 Run deleteAll(Table Tables::*table) {
-    return [table](App& app) {
-        if (app.db) deleteAllRows(app, app.db->*table);
-    };
+    return [table](App& app) { return app.db ? deleteAllRows(app, app.db->*table) : Outcome::Failed; };
 }
 
 void favMenus(Registry& r) {
@@ -193,7 +191,10 @@ void tabButtons(Registry& r) {
     robe.add(QStringLiteral("Ukloni od-do"), 100);
     robe.add(QStringLiteral("Obrisi od-do"), 100);
     // The stop flag is all the button does; the long writes test it.
-    robe.add(QStringLiteral("Prekid upisa"), kNone, [](App& app) { app.s.AbortFlag = true; });
+    robe.add(QStringLiteral("Prekid upisa"), kNone, [](App& app) {
+        app.s.AbortFlag = true;
+        return Outcome::Done;
+    });
     robe.add(QStringLiteral("Export PLU"), kNone);
     robe.add(QStringLiteral("Import PLU"), 99);
     robe.add(QStringLiteral("Import Baze"), kNone);
@@ -208,7 +209,7 @@ void tabButtons(Registry& r) {
     Rows panel{r, Family::Both, QStringLiteral("Panel")};
     panel.add(QStringLiteral("Import "), 98);
     panel.add(QStringLiteral("Export"), 98);
-    panel.add(QStringLiteral("Isprazni tabele"), 98, [](App& app) { emptyAllTables(app); });
+    panel.add(QStringLiteral("Isprazni tabele"), 98, emptyAllTables);
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 
 #include "access/logon.h"
 #include "appcore/app_context.h"
-#include "appcore/entry_forms.h"
 #include "appcore/menu_registry.h"
 #include "cli/cli_ui.h"
 #include "shell/errors.h"
+#include "shell/folder_lock.h"
+#include "shell/forms.h"
 #include "vnt/vnt_requests.h"
 
 namespace kovra {
@@ -43,37 +44,65 @@ int list(std::FILE* out) {
         print(out, familyName(e.family) + u'\t' + e.path + u'\t' +
                        (e.level < 0 ? QStringLiteral("-") : QString::number(e.level)) + u'\t' +
                        (e.built() ? QStringLiteral("built") : QStringLiteral("not built")));
-    return 0;
+    return kExitDone;
 }
 
+// Each form as its name and a JSON object of its fields with their texts as
+// the form opens; then the window's check boxes a --tick may name.
 int forms(std::FILE* out) {
-    for (const Form& form : entryForms()) {
+    for (const FormSpec& spec : allFormSpecs()) {
         QJsonObject fields;
-        for (const auto& f : form.fields) fields.insert(f.first, f.second);
-        print(out, form.name + u' ' + QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)));
+        for (const FormField& f : spec.fields) fields.insert(f.name, f.defaultText);
+        print(out, spec.name + u' ' + QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)));
     }
-    return 0;
+    for (const QString& box : windowBoxes()) print(out, QStringLiteral("box: ") + box);
+    return kExitDone;
 }
 
-int init(const QString& home, std::FILE* out) {
+// The folder lock the window takes too: two programs on one folder would
+// write each other's table files and share the port. Nothing has been opened
+// or sent when it is refused.
+int takeFolderLock(FolderLock& lock, const CliCommand& command, const QString& home) {
+    switch (lock.take(command.waitSeconds * 1000)) {
+    case FolderLock::Result::Locked: return kExitDone;
+    case FolderLock::Result::Held:
+        fail(QStringLiteral("nad folderom %1 vec radi drugi program (proces %2)")
+                 .arg(QDir::toNativeSeparators(home),
+                      lock.holderPid() > 0 ? QString::number(lock.holderPid()) : QStringLiteral("nepoznat")));
+        return kExitLocked;
+    case FolderLock::Result::Failed: break;
+    }
+    fail(QStringLiteral("ne mogu zakljucati folder %1 (%2)").arg(QDir::toNativeSeparators(home), FolderLock::fileName()));
+    return kExitLocked;
+}
+
+int init(const CliCommand& command, const QString& home, std::FILE* out) {
+    if (!QDir().mkpath(home)) {
+        fail(QStringLiteral("cannot create the folder %1").arg(home));
+        return kExitInitFailed;
+    }
+    FolderLock lock(home);
+    if (const int refused = takeFolderLock(lock, command, home)) return refused;
     try {
         for (const QString& name : initHome(home)) print(out, QStringLiteral("created: ") + name);
     } catch (const Error& e) {
         fail(e.text());
-        return 1;
+        return kExitInitFailed;
     }
-    return 0;
+    return kExitDone;
 }
 
 // Runs one step the way the window's event loop would: an error it raises is
-// shown in the standard box and goes no further.
+// shown in the standard box and goes no further. False when it raised.
 template <typename F>
-void guarded(App& app, F&& step) {
+bool guarded(App& app, F&& step) {
     try {
         step();
+        return true;
     } catch (const std::exception& e) {
         app.ui.message(errorText(e));
     }
+    return false;
 }
 
 // --login: the service logon with the given name and password instead of
@@ -93,40 +122,81 @@ void serviceLogin(App& app, const QString& name, const QString& password) {
     }
 }
 
-int run(const CliCommand& command, const QString& home, std::FILE* out) {
+int exitCodeOf(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::Done: return kExitDone;
+    case Outcome::Failed: return kExitFailed;
+    case Outcome::Cancelled: return kExitCancelled;
+    case Outcome::Refused: break;
+    }
+    return kExitRefused;
+}
+
+QString outcomeOfExit(int code) {
+    switch (code) {
+    case kExitDone: return outcomeName(Outcome::Done);
+    case kExitFailed: return outcomeName(Outcome::Failed);
+    case kExitCancelled: return outcomeName(Outcome::Cancelled);
+    case kExitRefused: return outcomeName(Outcome::Refused);
+    case kExitNotBuilt: return QStringLiteral("not built");
+    case kExitLocked: return QStringLiteral("locked");
+    default: break;
+    }
+    return QStringLiteral("error");
+}
+
+// One entry through the rights check; a dialog that found no answer left
+// makes a run that went on as if cancelled count as cancelled.
+Outcome runOne(App& app, CliUi& ui, const Entry& entry) {
+    ui.resetRanDry();
+    Outcome outcome = Outcome::Failed;
+    guarded(app, [&] { outcome = runEntry(app, entry); });
+    if (outcome == Outcome::Done && ui.ranDry()) outcome = Outcome::Cancelled;
+    return outcome;
+}
+
+int run(const CliCommand& command, const QString& home, CliUi& ui) {
     const Registry registry = menuRegistry();
     for (const QString& path : command.paths) {
         if (!findEntry(registry, path, 3)) {
             fail(QStringLiteral("no menu item or button \"%1\"").arg(path));
-            return 2;
+            return kExitUsage;
         }
     }
 
-    CliUi ui(command.answers, out);
+    FolderLock lock(home);
+    if (const int refused = takeFolderLock(lock, command, home)) return refused;
+
     AppContext context(home, ui, QDir::currentPath());
     App& app = context.app();
     guarded(app, [&] { context.create(); });
-    app.log.LogWrite(QStringLiteral("Start KovraCash_Setup"));
+    guarded(app, [&] { app.log.LogWrite(QStringLiteral("Start KovraCash_Setup")); });
     guarded(app, [&] { context.show(); });
     if (!command.family.isEmpty())
         guarded(app, [&] { rgTipKaseClick(app, context.window(), command.family == QStringLiteral("fav") ? 1 : 0); });
     if (command.login) guarded(app, [&] { serviceLogin(app, command.loginName, command.loginPassword); });
 
-    int result = 0;
+    int result = kExitDone;
     for (const QString& path : command.paths) {
         const Entry* entry = findEntry(context.registry(), path, app.s.DeviceType);
+        int code = kExitDone;
         if (!entry->servesDeviceType(app.s.DeviceType)) {
             fail(QStringLiteral("\"%1\" is in the %2 menu; select that family with --family")
                      .arg(path, familyName(entry->family)));
-            result = 2;
-            break;
-        }
-        if (!entry->built()) {
+            code = kExitUsage;
+        } else if (!entry->built()) {
             fail(QStringLiteral("\"%1\" is not built yet").arg(path));
-            result = 3;
-            break;
+            code = kExitNotBuilt;
+        } else {
+            code = exitCodeOf(runOne(app, ui, *entry));
         }
-        guarded(app, [&] { entry->run(app); });
+        if (ui.jsonMode())
+            ui.json({{QStringLiteral("kind"), QStringLiteral("entry")},
+                     {QStringLiteral("path"), path},
+                     {QStringLiteral("outcome"), outcomeOfExit(code)},
+                     {QStringLiteral("exit"), code}});
+        if (code != kExitDone && result == kExitDone) result = code;
+        if (code != kExitDone && !command.keepGoing) break;
     }
     guarded(app, [&] { context.close(); });
     return result;
@@ -153,6 +223,19 @@ CliCommand parseCliCommand(const QStringList& args) {
             c.loginPassword = value.mid(colon + 1);
         } else if (takeValue(args, i, QStringLiteral("--answer"), value, c.error)) {
             c.answers << value;
+        } else if (takeValue(args, i, QStringLiteral("--tick"), value, c.error)) {
+            if (c.error.isEmpty() && !windowBoxes().contains(value))
+                c.error = QStringLiteral("--tick: no check box \"%1\" (kovra-cli forms lists them)").arg(value);
+            c.ticks << value;
+        } else if (takeValue(args, i, QStringLiteral("--wait"), value, c.error)) {
+            bool ok = false;
+            c.waitSeconds = value.toInt(&ok);
+            if (c.error.isEmpty() && (!ok || c.waitSeconds < 0 || c.waitSeconds > 24 * 3600))
+                c.error = QStringLiteral("--wait needs a number of seconds, not \"%1\"").arg(value);
+        } else if (arg == QStringLiteral("--keep-going")) {
+            c.keepGoing = true;
+        } else if (arg == QStringLiteral("--json")) {
+            c.json = true;
         } else if (arg.startsWith(QStringLiteral("--"))) {
             c.error = QStringLiteral("unknown option %1").arg(arg);
         } else if (c.command.isEmpty() || c.command == QStringLiteral("run")) {
@@ -175,10 +258,27 @@ CliCommand parseCliCommand(const QStringList& args) {
     return c;
 }
 
+QString cliUsage() {
+    return QStringLiteral(
+        "usage: kovra-cli [--home DIR] [--family vnt|fav] [--login NAME:PASSWORD]\n"
+        "                 [--answer TEXT]... [--tick PATH]... [--keep-going] [--json]\n"
+        "                 [--wait SECONDS] COMMAND\n"
+        "commands: init | list | forms | run PATH [run PATH ...]\n"
+        "exit codes: 0 done, 1 init could not write, 2 bad arguments or unknown entry,\n"
+        "            3 not built yet, 4 failed, 5 cancelled, 6 refused,\n"
+        "            7 another program works on the folder\n");
+}
+
 int runCliCommand(const CliCommand& command, const QString& programFolder, std::FILE* out) {
+    const auto finish = [&](int code) {
+        if (command.json)
+            CliUi({}, out, true).json({{QStringLiteral("outcome"), outcomeOfExit(code)}, {QStringLiteral("exit"), code}});
+        return code;
+    };
     if (!command.error.isEmpty()) {
         fail(command.error);
-        return 2;
+        std::fputs(qPrintable(cliUsage()), stderr);
+        return finish(kExitUsage);
     }
     QString home = command.home;
     if (home.isEmpty()) home = qEnvironmentVariable("KOVRA_HOME");
@@ -187,8 +287,10 @@ int runCliCommand(const CliCommand& command, const QString& programFolder, std::
 
     if (command.command == QStringLiteral("list")) return list(out);
     if (command.command == QStringLiteral("forms")) return forms(out);
-    if (command.command == QStringLiteral("init")) return init(home, out);
-    return run(command, home, out);
+    if (command.command == QStringLiteral("init")) return init(command, home, out);
+    CliUi ui(command.answers, out, command.json);
+    ui.setTicks(command.ticks);
+    return finish(run(command, home, ui));
 }
 
 }  // namespace kovra

@@ -1,14 +1,20 @@
 #include "cli/cli_ui.h"
 
 #include <QJsonDocument>
-#include <QJsonObject>
+#include <QJsonValue>
 
 namespace kovra {
 namespace {
 const QString kCancel = QStringLiteral("@cancel");
-}
 
-CliUi::CliUi(QStringList answers, std::FILE* out) : answers_(std::move(answers)), out_(out) {}
+void write(std::FILE* out, const QByteArray& bytes) {
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
+    std::fflush(out);
+}
+}  // namespace
+
+CliUi::CliUi(QStringList answers, std::FILE* out, bool json)
+    : answers_(std::move(answers)), out_(out), json_(json) {}
 
 QString CliUi::escape(const QString& text) {
     QString out;
@@ -22,35 +28,59 @@ QString CliUi::escape(const QString& text) {
     return out;
 }
 
-void CliUi::line(const QString& kind, const QString& text) {
-    const QByteArray bytes = (kind + QStringLiteral(": ") + text + u'\n').toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out_);
-    std::fflush(out_);
+void CliUi::json(const QJsonObject& object) {
+    write(out_, QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
+}
+
+// `plain` is the line's text after "kind: ", already escaped; `fields` the
+// same event for the JSON form.
+void CliUi::event(const QString& kind, const QString& plain, QJsonObject fields) {
+    if (json_) {
+        fields.insert(QStringLiteral("kind"), kind);
+        json(fields);
+        return;
+    }
+    write(out_, (kind + QStringLiteral(": ") + plain + u'\n').toUtf8());
+}
+
+void CliUi::text(const QString& kind, const QString& text) {
+    event(kind, escape(text), {{QStringLiteral("text"), text}});
 }
 
 std::optional<QString> CliUi::next() {
-    if (answers_.isEmpty()) return std::nullopt;
+    if (answers_.isEmpty()) {
+        ranDry_ = true;
+        return std::nullopt;
+    }
     const QString answer = answers_.takeFirst();
     if (answer == kCancel) return std::nullopt;
     return answer;
 }
 
-void CliUi::message(const QString& text) { line(QStringLiteral("message"), escape(text)); }
-void CliUi::information(const QString& text) { line(QStringLiteral("information"), escape(text)); }
-void CliUi::memo1(const QString& text) { line(QStringLiteral("memo1"), escape(text)); }
-void CliUi::memo2(const QString& text) { line(QStringLiteral("memo2"), escape(text)); }
+void CliUi::message(const QString& t) { text(QStringLiteral("message"), t); }
+void CliUi::information(const QString& t) { text(QStringLiteral("information"), t); }
+void CliUi::memo1(const QString& t) { text(QStringLiteral("memo1"), t); }
+void CliUi::memo2(const QString& t) { text(QStringLiteral("memo2"), t); }
 
-bool CliUi::confirm(const QString& text, bool) {
+bool CliUi::confirm(const QString& t, bool) {
     const std::optional<QString> answer = next();
     const bool yes = answer && answer->compare(QStringLiteral("yes"), Qt::CaseInsensitive) == 0;
-    line(QStringLiteral("confirm"), escape(text) + (yes ? QStringLiteral(" -> yes") : QStringLiteral(" -> no")));
+    const QString given = yes ? QStringLiteral("yes") : QStringLiteral("no");
+    event(QStringLiteral("confirm"), escape(t) + QStringLiteral(" -> ") + given,
+          {{QStringLiteral("text"), t}, {QStringLiteral("answer"), given}});
     return yes;
 }
 
 std::optional<QString> CliUi::input(const QString& caption, const QString& prompt, const QString& proposed) {
     const std::optional<QString> answer = next();
-    line(QStringLiteral("input"), escape(caption) + QStringLiteral(" | ") + escape(prompt) + QStringLiteral(" | ") +
-                                      escape(proposed) + QStringLiteral(" -> ") + escape(answer.value_or(kCancel)));
+    const QString given = answer.value_or(kCancel);
+    event(QStringLiteral("input"),
+          escape(caption) + QStringLiteral(" | ") + escape(prompt) + QStringLiteral(" | ") + escape(proposed) +
+              QStringLiteral(" -> ") + escape(given),
+          {{QStringLiteral("caption"), caption},
+           {QStringLiteral("prompt"), prompt},
+           {QStringLiteral("proposed"), proposed},
+           {QStringLiteral("answer"), given}});
     return answer;
 }
 
@@ -69,9 +99,7 @@ bool CliUi::showForm(Form& form) {
         // cancels the form rather than fill something else.
         const QJsonObject fields = doc.object();
         for (auto it = fields.begin(); ok && it != fields.end(); ++it) {
-            bool known = false;
-            for (const auto& f : std::as_const(form.fields)) known = known || f.first == it.key();
-            if (!known || !it.value().isString()) {
+            if (!form.has(it.key()) || !it.value().isString()) {
                 std::fprintf(stderr, "kovra-cli: form %s has no text field \"%s\"\n", qPrintable(form.name),
                              qPrintable(it.key()));
                 ok = false;
@@ -80,13 +108,17 @@ bool CliUi::showForm(Form& form) {
         if (ok)
             for (auto it = fields.begin(); it != fields.end(); ++it) form.setField(it.key(), it.value().toString());
     }
-    line(QStringLiteral("form"), escape(form.name) + (ok ? QStringLiteral(" -> OK") : QStringLiteral(" -> @cancel")));
+    const QString given = ok ? QStringLiteral("OK") : kCancel;
+    event(QStringLiteral("form"), escape(form.name) + QStringLiteral(" -> ") + given,
+          {{QStringLiteral("name"), form.name}, {QStringLiteral("answer"), given}});
     return ok;
 }
 
 std::optional<QString> CliUi::fileDialog(const QString& title) {
     const std::optional<QString> answer = next();
-    line(QStringLiteral("file"), escape(title) + QStringLiteral(" -> ") + escape(answer.value_or(kCancel)));
+    const QString given = answer.value_or(kCancel);
+    event(QStringLiteral("file"), escape(title) + QStringLiteral(" -> ") + escape(given),
+          {{QStringLiteral("title"), title}, {QStringLiteral("answer"), given}});
     return answer;
 }
 
@@ -94,8 +126,9 @@ std::optional<QString> CliUi::saveFile(const QString& filter, const QString&) { 
 std::optional<QString> CliUi::openFile(const QString& filter, const QString&) { return fileDialog(filter); }
 std::optional<QString> CliUi::chooseFolder(const QString& caption, const QString&) { return fileDialog(caption); }
 
-void CliUi::balloon(const QString& title, const QString& text) {
-    line(QStringLiteral("balloon"), escape(title) + QStringLiteral(" | ") + escape(text));
+void CliUi::balloon(const QString& title, const QString& t) {
+    event(QStringLiteral("balloon"), escape(title) + QStringLiteral(" | ") + escape(t),
+          {{QStringLiteral("title"), title}, {QStringLiteral("text"), t}});
 }
 
 }  // namespace kovra

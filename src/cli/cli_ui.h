@@ -1,4 +1,6 @@
 #pragma once
+#include <QJsonObject>
+#include <QSet>
 #include <QStringList>
 #include <cstdio>
 
@@ -8,10 +10,14 @@ namespace kovra {
 
 // The Ui of kovra-cli: every event one line on standard output, in order;
 // every dialog answered from the queue of --answer texts. With the queue
-// empty, inputs and forms are cancelled and confirmations answered No.
+// empty, inputs and forms are cancelled and confirmations answered No, and
+// the run counts as cancelled (ranDry()).
+//
+// Plain lines read "kind: text" with backslash, CR and LF escaped; with
+// `json` every line is one JSON object {"kind": ..., ...} in UTF-8.
 class CliUi : public Ui {
 public:
-    explicit CliUi(QStringList answers, std::FILE* out = stdout);
+    explicit CliUi(QStringList answers, std::FILE* out = stdout, bool json = false);
 
     void message(const QString& text) override;
     void information(const QString& text) override;
@@ -29,19 +35,30 @@ public:
     void progressWindow(bool, int, int) override {}
     void balloon(const QString& title, const QString& text) override;
     void processMessages() override {}
-    bool memoLogTicked() const override { return false; }
-    bool pluLogTicked() const override { return false; }
+    bool ticked(const QString& path) const override { return ticks_.contains(path); }
+
+    void setTicks(const QStringList& paths) { ticks_ = QSet<QString>(paths.begin(), paths.end()); }
+    // Whether a dialog asked since the last reset while no answer was left.
+    bool ranDry() const { return ranDry_; }
+    void resetRanDry() { ranDry_ = false; }
+    // One JSON object as a line of its own (json mode only).
+    void json(const QJsonObject& object);
+    bool jsonMode() const { return json_; }
 
     // Backslash, CR and LF written as \\, \r and \n: one text, one line.
     static QString escape(const QString& text);
 
 private:
-    void line(const QString& kind, const QString& text);
+    void event(const QString& kind, const QString& plain, QJsonObject fields);
+    void text(const QString& kind, const QString& text);
     std::optional<QString> next();  // nullopt: no answer left, or "@cancel"
     std::optional<QString> fileDialog(const QString& title);
 
     QStringList answers_;
     std::FILE* out_;
+    bool json_;
+    bool ranDry_ = false;
+    QSet<QString> ticks_;
 };
 
 }  // namespace kovra

@@ -182,7 +182,7 @@ void favAnswer107(App& app) {
             t.setString(QStringLiteral("F_STOPA_POREZA"), rate);
         });
     }
-    s.fav.taxRateTexts[size_t(index)] = rate;
+    s.taxRateTexts[size_t(index)] = rate;
     s.CmdDone = true;
     app.ui.memo2(QStringLiteral("      Funkcija 107 -") + s.CmdLabel + QStringLiteral(" broj ") +
                  QString::number(index) + QStringLiteral(" uradjena korektno ") + kFavCrLf +

@@ -163,7 +163,7 @@ void favAnswer115(App& app) {
     QString text = QStringLiteral("    Funkcija  ") + QString::number(a.command()) +
                    QStringLiteral(" CITANJE ARTIKLA ") + QString::number(number) +
                    QStringLiteral(" izvrsena uspjesno   ") + kFavCrLf;
-    if (app.ui.pluLogTicked()) {
+    if (app.ui.ticked(kPluLogBox)) {
         text += QStringLiteral(" Sifra Robe    ") + QString::number(number) + kFavCrLf +
                 QStringLiteral(" Naziv robe    ") + name + kFavCrLf + QStringLiteral(" Cijena        ") +
                 favFormat("###,###,##0.00#######", price) + kFavCrLf + QStringLiteral(" Grupa Robe    ") +

@@ -95,9 +95,12 @@ bool EntryRunner::run(const std::function<void()>& step) {
     return true;
 }
 
-bool EntryRunner::run(const Entry& entry) {
-    if (!entry.built()) return false;
-    return run([this, &entry] { entry.run(app_); });
+Outcome EntryRunner::run(const Entry& entry) {
+    if (!entry.built()) return Outcome::Failed;
+    // A step that raised an error was shown its text and ended: failed.
+    Outcome outcome = Outcome::Failed;
+    if (!run([this, &entry, &outcome] { outcome = runEntry(app_, entry); })) return Outcome::Refused;
+    return outcome;
 }
 
 }  // namespace kovra

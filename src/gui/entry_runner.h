@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <functional>
 
+#include "shell/registry.h"
+
 class QAbstractButton;
 class QAction;
 class QWidget;
@@ -11,7 +13,6 @@ class QWidget;
 namespace kovra {
 
 struct App;
-struct Entry;
 
 // Runs menu items, buttons and the window's own device steps one at a time.
 // While one runs, every other bound control is disabled and a second start
@@ -37,7 +38,9 @@ public:
     bool busy() const { return busy_; }
     // Runs a step through the guard; false when refused because another runs.
     bool run(const std::function<void()>& step);
-    bool run(const Entry& entry);
+    // Runs a row: its rights level, then its procedure. Refused when another
+    // step runs or the rights check refused; Failed when a step raised.
+    Outcome run(const Entry& entry);
 
     // Called before each step (post pending grid edits) and after it
     // (refresh grids, menus, check boxes), also after a failed step.

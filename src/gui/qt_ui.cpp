@@ -145,7 +145,11 @@ void QtUi::processMessages() {
     if (afterProcess_) afterProcess_();
 }
 
-bool QtUi::memoLogTicked() const { return w_.memoLog && w_.memoLog->isChecked(); }
-bool QtUi::pluLogTicked() const { return w_.pluLog && w_.pluLog->isChecked(); }
+bool QtUi::ticked(const QString& path) const {
+    if (path == kMemoLogBox) return w_.memoLog && w_.memoLog->isChecked();
+    if (path == kPluLogBox) return w_.pluLog && w_.pluLog->isChecked();
+    const QPointer<QAbstractButton> box = boxes_.value(path);
+    return box && box->isChecked();
+}
 
 }  // namespace kovra

@@ -1,4 +1,6 @@
 #pragma once
+#include <QAbstractButton>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -104,8 +106,9 @@ public:
     void progressWindow(bool shown, int position, int maximum) override;
     void balloon(const QString& title, const QString& text) override;
     void processMessages() override;
-    bool memoLogTicked() const override;
-    bool pluLogTicked() const override;
+    bool ticked(const QString& path) const override;
+    // A check box of a tab or panel that procedures read by its path.
+    void addBox(const QString& path, QAbstractButton* box) { boxes_.insert(path, box); }
 
     // Adds one text to a memo: a text holding CR LF pairs is one addition
     // shown as several lines.
@@ -125,6 +128,7 @@ private:
     std::function<void()> afterProcess_;
     AutoAnswer autoAnswer_;
     QList<Shown> shown_;
+    QHash<QString, QPointer<QAbstractButton>> boxes_;
 };
 
 }  // namespace kovra

@@ -138,7 +138,7 @@ void Send_Fn2(App& app, const QByteArray& frame, int count) {
         if (s.CommLogOn) trace << traceStamp(app) + QStringLiteral("  saljem ");
         const QString sentDump = hexDump(request);
         if (s.CommLogOn) trace << sentDump;
-        if (app.ui.memoLogTicked()) app.ui.memo1(sentDump);
+        if (app.ui.ticked(kMemoLogBox)) app.ui.memo1(sentDump);
         app.ui.memo1(QStringLiteral("Saljem funkciju $AA_") +
                      QStringLiteral("%1").arg(at(request, 7), 2, 16, QLatin1Char('0')).toUpper());
 
@@ -163,7 +163,7 @@ void Send_Fn2(App& app, const QByteArray& frame, int count) {
             trace << answerDump;
             appendTrace(s.CommLogFile, trace);
         }
-        if (app.ui.memoLogTicked()) app.ui.memo2(answerDump);
+        if (app.ui.ticked(kMemoLogBox)) app.ui.memo2(answerDump);
 
         port.close();
         IspitajFunkciju2(app);

@@ -159,7 +159,7 @@ void Send_Fn3(App& app, const QByteArray& frame, int count) {
 
         const QString sentDump = hexDump(request);
         if (s.CommLogOn) trace << traceStamp(app) + QStringLiteral("  saljem ") << sentDump;
-        if (app.ui.memoLogTicked()) app.ui.memo1(sentDump);
+        if (app.ui.ticked(kMemoLogBox)) app.ui.memo1(sentDump);
         app.ui.memo1(QStringLiteral("Saljem funkciju DP_") + QString::number(at(request, 3)));
 
         s.InputPos = 1;
@@ -181,7 +181,7 @@ void Send_Fn3(App& app, const QByteArray& frame, int count) {
             trace << traceStamp(app) + QStringLiteral("  primam ") << answerDump;
             appendTrace(s.CommLogFile, trace);
         }
-        if (app.ui.memoLogTicked()) app.ui.memo2(answerDump);
+        if (app.ui.ticked(kMemoLogBox)) app.ui.memo2(answerDump);
         if (check == VntFrameCheck::Rejected) app.ui.memo2(QStringLiteral("Nepoznata komanda!"));
 
         port.close();

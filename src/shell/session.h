@@ -77,9 +77,6 @@ struct FavValues {
     QString IBFM;
     // Tax letter + "-" + name of the last department read (answer 111).
     QString lastDepartmentText;
-    // The rate texts of the last tax-rate answers, by index, for the rate
-    // fields of the tax-rate form.
-    std::array<QString, 4> taxRateTexts;
     // What the write requests send, for their confirmations to compare.
     int rateWritten = -1;        // 108
     int departmentWritten = -1;  // 112 (and 114)
@@ -127,6 +124,9 @@ struct Session {
     CurrentCustomer customer;
     CurrentDepartment department;
     std::array<double, 4> taxRates{kTaxRateUnset, kTaxRateUnset, kTaxRateUnset, kTaxRateUnset};
+    // The rate texts of the last tax-rate answers of either family, by index:
+    // what the tax-rate form shows in its rate fields.
+    std::array<QString, 4> taxRateTexts;
     CurrentTextLine textLine;
 
     VntValues vnt;

@@ -1,11 +1,26 @@
 #include "shell/ui.h"
 
+#include "shell/errors.h"
+
 namespace kovra {
+namespace {
+
+[[noreturn]] void noSuchField(const Form& form, const QString& objectName) {
+    throw Error(QStringLiteral("Forma ") + form.name + QStringLiteral(" nema polje ") + objectName);
+}
+
+}  // namespace
+
+bool Form::has(const QString& objectName) const {
+    for (const auto& f : fields)
+        if (f.first == objectName) return true;
+    return false;
+}
 
 QString Form::field(const QString& objectName) const {
     for (const auto& f : fields)
         if (f.first == objectName) return f.second;
-    return {};
+    noSuchField(*this, objectName);
 }
 
 void Form::setField(const QString& objectName, const QString& text) {
@@ -15,18 +30,9 @@ void Form::setField(const QString& objectName, const QString& text) {
             return;
         }
     }
-    fields.append({objectName, text});
+    noSuchField(*this, objectName);
 }
 
-Form& Ui::createForm(const QString& name) {
-    Form& form = forms_[name];
-    form.name = name;
-    return form;
-}
-
-Form* Ui::existingForm(const QString& name) {
-    const auto it = forms_.find(name);
-    return it == forms_.end() ? nullptr : &it->second;
-}
+QStringList windowBoxes() { return {kMemoLogBox, kPluLogBox}; }
 
 }  // namespace kovra

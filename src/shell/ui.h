@@ -2,21 +2,30 @@
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <map>
+#include <QStringList>
 #include <optional>
 
 namespace kovra {
 
 // One entry form, by its class name ("Tf_unos_sifre_robe", "TF_Logon", ...),
 // as a list of field texts keyed by the widget's component name. Check boxes
-// hold "1" or "0".
+// hold "1" or "0". A form is made from its spec (shell/forms.h), so it holds
+// every field of that form; naming a field it does not have is a programming
+// error and raises one, rather than reading as "" or adding a field.
 struct Form {
     QString name;
     QList<QPair<QString, QString>> fields;
 
+    bool has(const QString& objectName) const;
     QString field(const QString& objectName) const;
     void setField(const QString& objectName, const QString& text);
 };
+
+// The window's own check boxes that procedures read, by their paths as
+// registry paths are written. kovra-cli ticks them with --tick PATH.
+inline const QString kMemoLogBox = QStringLiteral("Panel/Pisi memo log");
+inline const QString kPluLogBox = QStringLiteral("Panel/Pisi PLU memo log");
+QStringList windowBoxes();  // every path above, in the window's order
 
 // Everything a procedure may show or ask. Procedures never touch widgets:
 // the window, kovra-cli and the tests each give their own Ui.
@@ -39,18 +48,9 @@ public:
     virtual void progressWindow(bool shown, int position, int maximum) = 0;  // "MOLIM SACEKAJTE"
     virtual void balloon(const QString& title, const QString& text) = 0;
     virtual void processMessages() = 0;
-    virtual bool memoLogTicked() const = 0;     // "Pisi memo log"
-    virtual bool pluLogTicked() const = 0;      // "Pisi PLU memo log"
-
-    // The entry forms that exist. The window creates a form on first use and
-    // keeps it, so an answer that arrives while a procedure holds one open
-    // (the tax rates read just before the rate form is shown) fills its
-    // fields; a form nobody created is left alone.
-    Form& createForm(const QString& name);    // the existing one, or a new empty one
-    Form* existingForm(const QString& name);  // nullptr while none was created
-
-private:
-    std::map<QString, Form> forms_;
+    // Whether the window's check box at `path` (kMemoLogBox, ...) is ticked;
+    // a path the window does not have reads as not ticked.
+    virtual bool ticked(const QString& path) const = 0;
 };
 
 }  // namespace kovra

@@ -54,34 +54,31 @@ bool storeArticleLocally(App& app) {
     return true;
 }
 
-void emptyAllTables(App& app) {
-    if (!app.s.CheckRights(98)) return;
-    if (!databaseReady(app)) return;
+Outcome emptyAllTables(App& app) {
+    if (!databaseReady(app)) return Outcome::Failed;
     if (!app.ui.confirm(QStringLiteral("Jeste li sigurni da zelite obrisate\r\n sve tabele baze podataka!"), true))
-        return;
+        return Outcome::Cancelled;
     Tables& db = *app.db;
     for (Table* t : {&db.f_operateri, &db.f_por_stope, &db.f_grupe_roba, &db.f_roba, &db.f_objekat, &db.f_kupci})
         deleteView(*t);
+    return Outcome::Done;
 }
 
-void deleteAllRows(App& app, Table& table) {
-    if (!app.db) return;
+Outcome deleteAllRows(App& app, Table& table) {
+    if (!databaseReady(app)) return Outcome::Failed;
     Tables& db = *app.db;
-    int level = 99;
-    if (&table == &db.f_objekat) level = 98;
-    if (&table == &db.f_kupci || &table == &db.f_nivelacija) level = -1;
-    if (level >= 0 && !app.s.CheckRights(level)) return;
-    if (!db.databaseOpen) return;
     if (&table == &db.f_nivelacija &&
         !app.ui.confirm(QStringLiteral("Da li zaista zelis da obrises stavke tabele nivelacija")))
-        return;
+        return Outcome::Cancelled;
     deleteView(table);
     try {
         if (&table == &db.f_roba) table.save();
         db.reopen(table);
     } catch (const Error& e) {
         app.ui.message(e.text());
+        return Outcome::Failed;
     }
+    return Outcome::Done;
 }
 
 }  // namespace kovra

@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/registry.h"
 
 namespace kovra {
 
@@ -16,17 +17,18 @@ class Table;
 // "Ne moze se izvrsiti upis artikla u bazu!". The caller saves the file.
 bool storeArticleLocally(App& app);
 
-// "Isprazni tabele": rights level 98 and a warning confirmation, then every
+// "Isprazni tabele": a warning confirmation, then every
 // row of the views of operators, tax rates, groups, articles, header and
 // customers is deleted, each table merged afterwards. The leveling table
 // stays. Rows of other register numbers stay in the files.
-void emptyAllTables(App& app);
+Outcome emptyAllTables(App& app);
 
 // A tab's "Obrisi sve": every row of the table's own view is deleted, the
-// table merged, closed (which writes it) and opened again. Levels: tax rates,
-// operators, groups and articles 99, header 98, customers none; the leveling
-// tab asks "Da li zaista zelis da obrises stavke tabele nivelacija" instead.
+// table merged, closed (which writes it) and opened again. The leveling tab
+// first asks "Da li zaista zelis da obrises stavke tabele nivelacija". The
+// rights levels are the rows' own (header 98, customers and leveling none,
+// the others 99).
 // The articles tab saves f_roba.cds explicitly and reloads from it.
-void deleteAllRows(App& app, Table& table);
+Outcome deleteAllRows(App& app, Table& table);
 
 }  // namespace kovra

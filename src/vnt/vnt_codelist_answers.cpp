@@ -43,6 +43,7 @@ void parseTaxRatesAnswer(App& app) {
         s.taxRates[size_t(j)] = rate;
         texts[size_t(j)] = taxRateText(rate);
     }
+    s.taxRateTexts = texts;
 
     if (databaseOpen(app)) {
         Table& t = app.db->f_por_stope;
@@ -63,9 +64,6 @@ void parseTaxRatesAnswer(App& app) {
     }
     app.ui.memo2(report);
 
-    if (Form* form = app.ui.existingForm(QStringLiteral("Tf_unos_poreskih_stopa"))) {
-        for (int j = 0; j < 4; ++j) form->setField(QStringLiteral("me%1").arg(j), texts[size_t(j)]);
-    }
 }
 
 void parseDepartmentAnswer(App& app) {

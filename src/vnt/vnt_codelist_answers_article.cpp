@@ -163,7 +163,7 @@ void parseArticleAnswer(App& app) {
                          ? QStringLiteral("Funkcija 107") + s.CmdLabel + QStringLiteral(" izvrsena uspjesno!") +
                                QStringLiteral("\r\n")
                          : vntString(s, record);
-    if (app.ui.pluLogTicked()) report += pluLog(r, taxLetter, date);
+    if (app.ui.ticked(kPluLogBox)) report += pluLog(r, taxLetter, date);
     app.ui.memo2(report);
     s.CmdLabel.clear();
 

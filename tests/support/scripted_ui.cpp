@@ -21,26 +21,38 @@ void ScriptedUi::information(const QString& text) {
 
 bool ScriptedUi::confirm(const QString& text, bool warning) {
     events.append({QStringLiteral("confirm"), text});
-    if (confirmAnswers.isEmpty()) unexpected(QStringLiteral("confirmation"), text);
+    if (confirmAnswers.isEmpty()) {
+        if (cancelUnanswered) return false;
+        unexpected(QStringLiteral("confirmation"), text);
+    }
     return confirmAnswers.dequeue();
 }
 
 std::optional<QString> ScriptedUi::input(const QString& caption, const QString& prompt,
                                          const QString& proposed) {
     events.append({QStringLiteral("input"), caption + u'|' + prompt + u'|' + proposed});
-    if (inputAnswers.isEmpty()) unexpected(QStringLiteral("input"), prompt);
+    if (inputAnswers.isEmpty()) {
+        if (cancelUnanswered) return std::nullopt;
+        unexpected(QStringLiteral("input"), prompt);
+    }
     return inputAnswers.dequeue();
 }
 
 bool ScriptedUi::showForm(Form& form) {
     events.append({QStringLiteral("form"), form.name});
-    if (formAnswers.isEmpty()) unexpected(QStringLiteral("form"), form.name);
+    if (formAnswers.isEmpty()) {
+        if (cancelUnanswered) return false;
+        unexpected(QStringLiteral("form"), form.name);
+    }
     return formAnswers.dequeue()(form);
 }
 
 std::optional<QString> ScriptedUi::nextFileAnswer(const QString& kind, const QString& text) {
     events.append({kind, text});
-    if (fileAnswers.isEmpty()) unexpected(kind, text);
+    if (fileAnswers.isEmpty()) {
+        if (cancelUnanswered) return std::nullopt;
+        unexpected(kind, text);
+    }
     return fileAnswers.dequeue();
 }
 

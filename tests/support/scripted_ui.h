@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QQueue>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,8 +29,10 @@ public:
     QQueue<std::optional<QString>> fileAnswers;  // saveFile, openFile, chooseFolder
     // Fills the form and returns OK or Cancel; called once per showForm.
     QQueue<std::function<bool(Form&)>> formAnswers;
-    bool memoLog = false;
-    bool pluLog = false;
+    QSet<QString> ticks;  // the window's check boxes that are ticked, by path
+    // With no answer queued: cancel (confirm No) instead of failing the test,
+    // for tests that run procedures without caring about their dialogs.
+    bool cancelUnanswered = false;
 
     void message(const QString& text) override;
     void information(const QString& text) override;
@@ -47,8 +50,7 @@ public:
     void progressWindow(bool shown, int position, int maximum) override;
     void balloon(const QString& title, const QString& text) override;
     void processMessages() override;
-    bool memoLogTicked() const override { return memoLog; }
-    bool pluLogTicked() const override { return pluLog; }
+    bool ticked(const QString& path) const override { return ticks.contains(path); }
 
     QList<Event> events;
     QStringList memo1Lines, memo2Lines;  // what each memo holds now

@@ -11,13 +11,14 @@
 #include <QVBoxLayout>
 
 #include "link/port_naming.h"
+#include "shell/forms.h"
 
 namespace kovra {
 namespace {
 
-QLineEdit* field(QWidget* parent, const Form& form, const char* name, bool readOnly) {
-    auto* edit = new QLineEdit(form.field(QString::fromLatin1(name)), parent);
-    edit->setObjectName(QString::fromLatin1(name));
+QLineEdit* field(QWidget* parent, const Form& form, const QString& name, bool readOnly) {
+    auto* edit = new QLineEdit(form.field(name), parent);
+    edit->setObjectName(name);
     edit->setReadOnly(readOnly);
     if (readOnly) {
         // Shown only: greyed like a disabled field, yet still selectable.
@@ -40,11 +41,11 @@ CommDialog::CommDialog(const Form& form, const FormContext& context, QWidget* pa
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(226, 248);
 
-    const QString readOnlyField = form.field(QStringLiteral("leBRReadOnly"));
+    const QString readOnlyField = form.field(CommForm::leBRReadOnly);
     const bool speedReadOnly =
         readOnlyField.isEmpty() ? context.deviceType == 2 : readOnlyField == QStringLiteral("1");
 
-    lePort_ = field(this, form, "lePort", false);
+    lePort_ = field(this, form, CommForm::lePort, false);
     cbPort_ = new QComboBox(this);
     cbPort_->setObjectName(QStringLiteral("cbPort"));
     cbPort_->hide();
@@ -52,7 +53,7 @@ CommDialog::CommDialog(const Form& form, const FormContext& context, QWidget* pa
     button3_->setObjectName(QStringLiteral("Button3"));
     button3_->setFixedWidth(28);
     button3_->setAutoDefault(false);
-    leBR_ = field(this, form, "leBR", speedReadOnly);
+    leBR_ = field(this, form, CommForm::leBR, speedReadOnly);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
@@ -70,11 +71,11 @@ CommDialog::CommDialog(const Form& form, const FormContext& context, QWidget* pa
     label("BRZINA", 1);
     grid->addWidget(leBR_, 1, 1);
     label("STOP BITOVI", 2);
-    grid->addWidget(field(this, form, "leSB", true), 2, 1);
+    grid->addWidget(field(this, form, CommForm::leSB, true), 2, 1);
     label("PARITET", 3);
-    grid->addWidget(field(this, form, "lePAR", true), 3, 1);
+    grid->addWidget(field(this, form, CommForm::lePAR, true), 3, 1);
     label("DATA BITOVI", 4);
-    grid->addWidget(field(this, form, "leDB", true), 4, 1);
+    grid->addWidget(field(this, form, CommForm::leDB, true), 4, 1);
     grid->setColumnStretch(1, 1);
 
     auto* upisi = new QPushButton(QStringLiteral("Upisi"), this);
@@ -133,8 +134,8 @@ void CommDialog::choose(int index) {
 }
 
 void CommDialog::writeBack(Form& form) const {
-    form.setField(QStringLiteral("lePort"), lePort_->text());
-    form.setField(QStringLiteral("leBR"), leBR_->text());
+    form.setField(CommForm::lePort, lePort_->text());
+    form.setField(CommForm::leBR, leBR_->text());
 }
 
 }  // namespace kovra

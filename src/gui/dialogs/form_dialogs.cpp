@@ -3,18 +3,19 @@
 #include "gui/dialogs/comm_dialog.h"
 #include "gui/dialogs/generic_form_dialog.h"
 #include "gui/dialogs/logon_dialog.h"
+#include "shell/forms.h"
 
 namespace kovra {
 
 bool showFormDialog(Form& form, const FormContext& context, QWidget* parent) {
     // One showing per dialog: it is created here and gone when it closes.
-    if (form.name == QStringLiteral("TF_Logon")) {
+    if (form.name == LogonForm::Name) {
         LogonDialog dialog(form, context, parent);
         if (dialog.exec() != QDialog::Accepted) return false;
         dialog.writeBack(form);
         return true;
     }
-    if (form.name == QStringLiteral("TF_Comm")) {
+    if (form.name == CommForm::Name) {
         CommDialog dialog(form, context, parent);
         if (dialog.exec() != QDialog::Accepted) return false;
         dialog.writeBack(form);

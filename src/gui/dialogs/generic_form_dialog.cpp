@@ -22,7 +22,7 @@ bool GenericFormDialog::isCheckBoxField(const QString& name, const QString& text
 GenericFormDialog::GenericFormDialog(const Form& form, const FormContext& context, QWidget* parent)
     : QDialog(parent) {
     setObjectName(form.name);
-    const QString caption = form.field(kCaption);
+    const QString caption = form.has(kCaption) ? form.field(kCaption) : QString();
     setWindowTitle(caption.isEmpty() ? form.name : caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);

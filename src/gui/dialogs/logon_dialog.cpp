@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/forms.h"
+
 namespace kovra {
 namespace {
 
@@ -30,7 +32,7 @@ public:
 LogonDialog::LogonDialog(const Form& form, const FormContext& context, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("F_Logon"));
-    setWindowTitle(form.field(QStringLiteral("Caption")));
+    setWindowTitle(form.field(LogonForm::Caption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
 
@@ -41,10 +43,10 @@ LogonDialog::LogonDialog(const Form& form, const FormContext& context, QWidget* 
 
     auto* fields = new QFormLayout;
     fields->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ime_ = new QLineEdit(form.field(QStringLiteral("Ime")), this);
-    ime_->setObjectName(QStringLiteral("Ime"));
-    lozinka_ = new QLineEdit(form.field(QStringLiteral("Lozinka")), this);
-    lozinka_->setObjectName(QStringLiteral("Lozinka"));
+    ime_ = new QLineEdit(form.field(LogonForm::Ime), this);
+    ime_->setObjectName(LogonForm::Ime);
+    lozinka_ = new QLineEdit(form.field(LogonForm::Lozinka), this);
+    lozinka_->setObjectName(LogonForm::Lozinka);
     lozinka_->setEchoMode(QLineEdit::Password);
     auto* star = new StarPasswordStyle;
     star->setParent(lozinka_);  // a widget does not own the style it is given
@@ -55,7 +57,7 @@ LogonDialog::LogonDialog(const Form& form, const FormContext& context, QWidget* 
 
     autoLogin_ = new QCheckBox(QStringLiteral("Auto Login"), this);
     autoLogin_->setObjectName(QStringLiteral("cbAutoLogin"));
-    autoLogin_->setChecked(form.field(QStringLiteral("Auto Login")) == QStringLiteral("1"));
+    autoLogin_->setChecked(form.field(LogonForm::AutoLogin) == QStringLiteral("1"));
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -94,9 +96,9 @@ bool LogonDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LogonDialog::writeBack(Form& form) const {
-    form.setField(QStringLiteral("Ime"), ime_->text());
-    form.setField(QStringLiteral("Lozinka"), lozinka_->text());
-    form.setField(QStringLiteral("Auto Login"), autoLogin_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    form.setField(LogonForm::Ime, ime_->text());
+    form.setField(LogonForm::Lozinka, lozinka_->text());
+    form.setField(LogonForm::AutoLogin, autoLogin_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 }  // namespace kovra

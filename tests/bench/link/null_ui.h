@@ -19,6 +19,5 @@ public:
     void progressWindow(bool, int, int) override {}
     void balloon(const QString&, const QString&) override {}
     void processMessages() override {}
-    bool memoLogTicked() const override { return false; }
-    bool pluLogTicked() const override { return false; }
+    bool ticked(const QString&) const override { return false; }
 };

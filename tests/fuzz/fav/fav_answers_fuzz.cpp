@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.VerzDrz = 17;
     s.LastCmd = data[2];
     s.FontCharset = (flags & 1) ? 204 : 238;
-    ui.pluLog = flags & 2;
+    if (flags & 2) ui.ticks.insert(kovra::kPluLogBox);
     if (flags & 4) setArticleReadMode(s);
     else setArticleWriteMode(s, 5, QStringLiteral("A"));
     if (flags & 8) {

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     f.s.SeqNo = seq;
     f.s.IdKasa = (flags & 2) ? 4 : 1;  // the default refuses every answer
     f.s.VerzDrz = 17;
-    f.ui.memoLog = flags & 1;
+    if (flags & 1) f.ui.ticks.insert(kovra::kMemoLogBox);
     for (int cmd : {28, 51, 98, 103, 116, 127}) f.link.favParsers.insert(cmd, kovra::test::readingParser());
     const QByteArray frame = kovra::BuildFavFrame(f.s, 103);
     kovra::Send_Fn2(f.app, frame, int(frame.size()));

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kovra::test::FuzzApp f(dir.path());
     const auto [seq, flags] = f.load(data, size);
     f.s.SeqNo = seq;
-    f.ui.memoLog = flags & 1;
+    if (flags & 1) f.ui.ticks.insert(kovra::kMemoLogBox);
     for (int cmd : {62, 74, 97, 107, 149, 160}) f.link.vntParsers.insert(cmd, kovra::test::readingParser());
     const QByteArray frame = kovra::BuildVntFrame(seq, 74);
     kovra::Send_Fn3(f.app, frame, int(frame.size()));

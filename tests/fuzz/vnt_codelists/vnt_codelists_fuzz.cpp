@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     f.ui.memo2Lines.clear();
     f.port.chunks.clear();
     fuzz.tables.databaseOpen = flags & 1;
-    f.ui.pluLog = flags & 2;
+    if (flags & 2) f.ui.ticks.insert(kovra::kPluLogBox);
     s.FontCharset = (flags & 4) ? 238 : (flags & 8) ? 204 : 1;
     if (flags & 16) s.vnt.FirstIBK.clear();
     s.vnt.operatorNo = data[0] % 21;

@@ -16,6 +16,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "shell/forms.h"
 #include "gui/dialogs/form_dialogs.h"
 #include "gui/dialogs/progress_window.h"
 #include "integration/link/pty_peer.h"
@@ -54,21 +55,21 @@ T* child(QWidget* w, const char* name) {
 }
 
 Form logonForm() {
-    return Form{QStringLiteral("TF_Logon"),
-                {{QStringLiteral("Caption"), QStringLiteral("PRIJAVA KORISNIKA")},
-                 {QStringLiteral("Ime"), QString()},
-                 {QStringLiteral("Lozinka"), QString()},
-                 {QStringLiteral("Auto Login"), QStringLiteral("1")}}};
+    Form f = LogonForm::spec().make();
+    f.setField(LogonForm::Caption, QStringLiteral("PRIJAVA KORISNIKA"));
+    f.setField(LogonForm::AutoLogin, QStringLiteral("1"));
+    return f;
 }
 
 Form commForm(const QString& readOnly) {
-    return Form{QStringLiteral("TF_Comm"),
-                {{QStringLiteral("lePort"), QStringLiteral("1")},
-                 {QStringLiteral("leBR"), QStringLiteral("57600")},
-                 {QStringLiteral("leSB"), QStringLiteral("1")},
-                 {QStringLiteral("lePAR"), QStringLiteral("NONE")},
-                 {QStringLiteral("leDB"), QStringLiteral("8")},
-                 {QStringLiteral("leBRReadOnly"), readOnly}}};
+    Form f = CommForm::spec().make();
+    f.setField(CommForm::lePort, QStringLiteral("1"));
+    f.setField(CommForm::leBR, QStringLiteral("57600"));
+    f.setField(CommForm::leSB, QStringLiteral("1"));
+    f.setField(CommForm::lePAR, QStringLiteral("NONE"));
+    f.setField(CommForm::leDB, QStringLiteral("8"));
+    f.setField(CommForm::leBRReadOnly, readOnly);
+    return f;
 }
 
 // Where the pictures of the dialogs go: beside the test program, in the build tree.
@@ -158,7 +159,6 @@ void DialogsTest::commOpensWithTheFormsValues_data() {
     QTest::addColumn<bool>("speedReadOnly");
     QTest::newRow("VNT") << QStringLiteral("0") << 3 << false;
     QTest::newRow("FAV") << QStringLiteral("1") << 2 << true;
-    QTest::newRow("FAV, no flag in the form") << QString() << 2 << true;
 }
 
 void DialogsTest::commOpensWithTheFormsValues() {
@@ -166,7 +166,6 @@ void DialogsTest::commOpensWithTheFormsValues() {
     QFETCH(int, deviceType);
     QFETCH(bool, speedReadOnly);
     Form form = commForm(readOnlyField);
-    if (readOnlyField.isEmpty()) form.fields.removeLast();
     FormContext context;
     context.deviceType = deviceType;
     whenShown([&](QDialog* d) {

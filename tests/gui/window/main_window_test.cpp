@@ -237,7 +237,7 @@ void MainWindowTest::menusFollowTheLogon() {
         QCOMPARE(h.memo("Memo2"), QStringList{QString()});
         QVERIFY(!h.find<QCheckBox>(QStringLiteral("cbAutoLogin"))->isChecked());
         // The request dumps stop with the technician who started them.
-        QVERIFY(!h.ui().memoLogTicked());
+        QVERIFY(!h.ui().ticked(kMemoLogBox));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QtTest>
 
+#include "shell/forms.h"
 #include "gui/qt_ui.h"
 
 using namespace kovra;
@@ -72,14 +73,14 @@ void QtUiTest::boxesAreAnsweredAndRecorded() {
 
 void QtUiTest::presentersAndProgress() {
     QtUi ui;
-    Form form{QStringLiteral("TF_Logon"), {{QStringLiteral("Ime"), QString()}}};
+    Form form = LogonForm::spec().make();
     QVERIFY(!ui.showForm(form));  // no presenter: cancelled
     ui.setFormPresenter([](Form& f) {
-        f.setField(QStringLiteral("Ime"), QStringLiteral("SERVIS1"));
+        f.setField(LogonForm::Ime, QStringLiteral("SERVIS1"));
         return true;
     });
     QVERIFY(ui.showForm(form));
-    QCOMPARE(form.field(QStringLiteral("Ime")), QStringLiteral("SERVIS1"));
+    QCOMPARE(form.field(LogonForm::Ime), QStringLiteral("SERVIS1"));
 
     QList<QList<int>> windowCalls;
     ui.progressWindow(true, 1, 2);  // nobody to show it: nothing happens
@@ -99,9 +100,9 @@ void QtUiTest::presentersAndProgress() {
     ui.progress(7, 14);
     QCOMPARE(windowBar.maximum(), 14);
     QCOMPARE(windowBar.value(), 7);
-    QVERIFY(!ui.memoLogTicked());
+    QVERIFY(!ui.ticked(kMemoLogBox));
     pluLog.setChecked(true);
-    QVERIFY(ui.pluLogTicked());
+    QVERIFY(ui.ticked(kPluLogBox));
 }
 
 QTEST_MAIN(QtUiTest)

@@ -2,85 +2,12 @@
 // `init`, and kovra-emu on a pseudo-terminal linked as ports/com1.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
+#include <QDir>
 
-#include "integration/emulator/emu_process.h"
-#include "shell/settings.h"
-#include "support/temp_folder.h"
+#include "integration/cli/cli_run.h"
 
 namespace kovra::test {
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QStringList lines;  // standard output
-    QString errors;
-};
-
-CliRun runCli(const QString& home, const QStringList& args) {
-    QProcess p;
-    p.setWorkingDirectory(home);  // the activity log goes to the current folder
-    p.start(QStringLiteral(KOVRA_CLI_PATH), QStringList{QStringLiteral("--home"), home} + args);
-    CliRun r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    r.errors = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-// A program folder made by `kovra-cli init`, with the device behind port 1.
-struct Home {
-    TempFolder folder;
-    EmuProcess emu;
-    Settings settings{folder.path()};
-
-    Home() {
-        static int argc = 1;
-        static char name[] = "cli_emu_test";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-        const CliRun init = runCli(folder.path(), {QStringLiteral("init")});
-        EXPECT_EQ(init.exitCode, 0) << init.errors.toStdString();
-        // A loaded machine gets generous time per read.
-        set("F_REC_TIMEOUT", "300");
-    }
-    void set(const char* key, const char* value) {
-        EXPECT_TRUE(settings.SettingWrite(QString::fromLatin1(key), QString::fromLatin1(value))) << key;
-    }
-    void startDevice(const char* family) {
-        const QString slave = emu.start({QStringLiteral("--family"), QString::fromLatin1(family), QStringLiteral("--link"),
-                                         folder.file(QStringLiteral("ports/com1"))});
-        ASSERT_FALSE(slave.isEmpty()) << emu.errors().toStdString();
-    }
-    CliRun run(const QStringList& args) { return runCli(folder.path(), args); }
-};
-
-// "NAME:PASSWORD" of an account of the technicians' list.
-QString credentials(const QString& name) {
-    QFile f(QStringLiteral(KOVRA_SOURCE_DIR "/docs/service-accounts.md"));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) {
-        const QStringList cells = line.split(u'|');
-        if (cells.size() > 3 && cells[1].trimmed() == name) return name + u':' + cells[2].trimmed();
-    }
-    ADD_FAILURE() << "no account " << name.toStdString();
-    return {};
-}
-
-// The lines that come from the device or the procedures, memo1 aside.
-QStringList shown(const CliRun& r) {
-    QStringList out;
-    for (const QString& l : r.lines)
-        if (!l.startsWith(QStringLiteral("memo1: "))) out << l;
-    return out;
-}
 
 TEST(CliAgainstEmulator, VntStatusIsTheFirstThingShown) {
     Home h;
@@ -143,7 +70,7 @@ TEST(CliAgainstEmulator, EmptyingTheTablesAsksFirstAndKeepsTheFiles) {
     const QByteArray before = h.folder.read(QStringLiteral("f_roba.cds"));
     const CliRun no = h.run({QStringLiteral("--login"), credentials(QStringLiteral("SERVIS1")), QStringLiteral("run"),
                              QStringLiteral("Panel/Isprazni tabele")});
-    ASSERT_EQ(no.exitCode, 0);
+    ASSERT_EQ(no.exitCode, 5);  // the confirmation found no answer: cancelled
     EXPECT_TRUE(no.lines.last().startsWith(QStringLiteral("confirm: "))) << no.lines.join(u'|').toStdString();
     EXPECT_TRUE(no.lines.last().endsWith(QStringLiteral(" -> no")));
     const CliRun yes = h.run({QStringLiteral("--login"), credentials(QStringLiteral("SERVIS1")), QStringLiteral("--answer"),
@@ -184,6 +111,7 @@ TEST(CliAgainstEmulator, OwnerPasswordRoundTripUnderAServiceLogon) {
     // queue is empty, and the refusal names nobody.
     const CliRun wrong = h.run({QStringLiteral("--login"), QStringLiteral("SERVIS1:pogresno"), QStringLiteral("run"),
                                 QStringLiteral("Sistem/Ocitaj korisnicku lozinku")});
+    EXPECT_EQ(wrong.exitCode, 6);
     EXPECT_TRUE(wrong.lines.contains(QStringLiteral("message: Serviserska sifra nije ispravna")));
     EXPECT_FALSE(wrong.lines.join(u'|').contains(QStringLiteral("Lozinka=12345")));
 }
@@ -192,7 +120,7 @@ TEST(CliAgainstEmulator, WithoutALogonTheGuardedItemAsksOnceThenRefuses) {
     Home h;
     h.startDevice("vnt");
     const CliRun r = h.run({QStringLiteral("run"), QStringLiteral("Sistem/Ocitaj korisnicku lozinku")});
-    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    ASSERT_EQ(r.exitCode, 6) << r.errors.toStdString();
     EXPECT_EQ(r.lines.count(QStringLiteral("form: TF_Logon -> @cancel")), 1) << r.lines.join(u'|').toStdString();
     const qsizetype form = r.lines.indexOf(QStringLiteral("form: TF_Logon -> @cancel"));
     EXPECT_EQ(r.lines.value(form + 1),
@@ -217,6 +145,7 @@ TEST(CliCommands, ListShowsBothMenusTabsAndPanel) {
 
     const CliRun forms = runCli(folder.path(), {QStringLiteral("forms")});
     EXPECT_TRUE(forms.lines.contains(QStringLiteral("TF_Logon {\"Auto Login\":\"0\",\"Caption\":\"\",\"Ime\":\"\",\"Lozinka\":\"\"}")));
+    EXPECT_TRUE(forms.lines.contains(QStringLiteral("box: Panel/Pisi memo log")));
 }
 
 TEST(CliCommands, UnknownEntryOrOtherFamilysItemEndsWithTwoBeforeAnythingRuns) {

@@ -143,7 +143,7 @@ TEST_F(Logon, LogOffLeavesLevel100WithHiddenMenus) {
 TEST_F(Logon, Level79AccountRunsItsFunctionsButNotLevel40) {
     const ServiceAccount a = documentedAccount(QStringLiteral("generated"), 79);
     typeLogon(a.name, a.password);
-    ServisniPristup(app);
+    EXPECT_EQ(ServisniPristup(app), Outcome::Done);
     ASSERT_EQ(s.userLevel, 79);
     EXPECT_TRUE(s.menus == kService);
     EXPECT_TRUE(s.CheckRights(79));
@@ -163,7 +163,7 @@ TEST_F(Logon, ServiceLogonFailuresAndTheThreeAttempts) {
     typeLogon(a.name, QStringLiteral("pogresno"));
     typeLogon(QString(), a.password);
     typeLogon(QStringLiteral("NEPOSTOJI"), a.password);
-    ServisniPristup(app);  // no fourth form is queued: none may open
+    EXPECT_EQ(ServisniPristup(app), Outcome::Failed);  // no fourth form is queued: none may open
     EXPECT_EQ(ui.messages, (QStringList{QStringLiteral("Serviserska sifra nije ispravna"),
                                         QStringLiteral("Ime i lozinka moraju biti uneseni - pokusaj ponovo "),
                                         QStringLiteral("Nepoznat Serviser - Pozovi proizvodjaca radi registracije")}));
@@ -243,7 +243,7 @@ TEST_F(Logon, UserLogonOperatorsAndOwner) {
 TEST_F(Logon, UserLogonRefusesNamesThatAreNoOperatorNumbers) {
     logOnAt(40);
     typeLogon(QStringLiteral("Marko"), QStringLiteral("4321"));
-    KorisnickiPristup(app);  // no second form queued
+    EXPECT_EQ(KorisnickiPristup(app), Outcome::Failed);  // no second form queued
     EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Neispravna sifra ili lozinka korisnika!")});
     EXPECT_EQ(s.userLevel, 40);
 }

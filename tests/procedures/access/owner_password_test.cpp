@@ -16,7 +16,7 @@ QString storedOwnerPassword(const App& app) {
 TEST_F(OwnerPassword, WriteThenReadRoundTrip) {
     logOnAt(40);
     ui.inputAnswers.enqueue(QStringLiteral("12345"));
-    UpisiKorisnickuLozinku(app);
+    EXPECT_EQ(UpisiKorisnickuLozinku(app), Outcome::Done);
     ASSERT_EQ(ui.eventsOf(QStringLiteral("input")).size(), 1);
     EXPECT_TRUE(ui.eventsOf(QStringLiteral("input"))[0].contains(QStringLiteral("UNOS LOZINKE KORISNIKA ")));
     EXPECT_TRUE(ui.eventsOf(QStringLiteral("input"))[0].contains(QStringLiteral("Unesi lozinku korisnika")));
@@ -25,12 +25,12 @@ TEST_F(OwnerPassword, WriteThenReadRoundTrip) {
     EXPECT_TRUE(ui.memo2Lines.join(QString()).contains(QStringLiteral("Sigurnosne opcije postavljene")));
 
     ui.messages.clear();
-    OcitajKorisnickuLozinku(app);
+    EXPECT_EQ(OcitajKorisnickuLozinku(app), Outcome::Done);
     EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Lozinka=12345")});
 
     // The next write proposes what is stored; a cancel keeps it.
     ui.inputAnswers.enqueue(std::nullopt);
-    UpisiKorisnickuLozinku(app);
+    EXPECT_EQ(UpisiKorisnickuLozinku(app), Outcome::Cancelled);
     EXPECT_TRUE(ui.eventsOf(QStringLiteral("input")).last().contains(QStringLiteral("12345")));
     EXPECT_EQ(storedOwnerPassword(app), QStringLiteral("12345"));
 }
@@ -53,7 +53,7 @@ TEST_F(OwnerPassword, RefusedValuesLeaveTheStoredPassword) {
     for (const auto& c : cases) {
         ui.messages.clear();
         ui.inputAnswers.enqueue(c.typed);
-        UpisiKorisnickuLozinku(app);
+        EXPECT_EQ(UpisiKorisnickuLozinku(app), Outcome::Failed) << c.typed.toStdString();
         EXPECT_EQ(ui.messages, QStringList{c.message}) << c.typed.toStdString();
         EXPECT_EQ(folder.read(QString::fromLatin1(kOwnerPasswordStore)), before) << c.typed.toStdString();
     }
@@ -61,26 +61,8 @@ TEST_F(OwnerPassword, RefusedValuesLeaveTheStoredPassword) {
     ui.inputAnswers.enqueue(QStringLiteral("1234567890123456"));
     UpisiKorisnickuLozinku(app);
     typeLogon(QStringLiteral("VLASNIK"), QStringLiteral("1234567890123456"));
-    KorisnickiPristup(app);
+    EXPECT_EQ(KorisnickiPristup(app), Outcome::Done);
     EXPECT_EQ(s.userLevel, 99);
-}
-
-// Without a logon, the read opens the service logon once and is refused;
-// nothing of the password shows.
-TEST_F(OwnerPassword, GuardedAtLevel98) {
-    ASSERT_TRUE(WriteStore(app, QStringLiteral("tajna"), QString::fromLatin1(kOwnerPasswordStore)));
-    cancelLogon();
-    OcitajKorisnickuLozinku(app);
-    EXPECT_EQ(ui.eventsOf(QStringLiteral("form")), QStringList{QStringLiteral("TF_Logon")});
-    EXPECT_EQ(ui.messages, QStringList{kRefusal});
-
-    // The owner (99) itself may not: the item is the technicians'.
-    const ServiceAccount owner = documentedAccount(QStringLiteral("owner"), 99);
-    ASSERT_EQ(CheckAccount(app, owner.name, owner.password), 99);
-    cancelLogon();
-    UpisiKorisnickuLozinku(app);
-    EXPECT_TRUE(ui.eventsOf(QStringLiteral("input")).isEmpty());
-    EXPECT_EQ(storedOwnerPassword(app), QStringLiteral("tajna"));
 }
 
 // A damaged owner store is named, and the owner can write a fresh password

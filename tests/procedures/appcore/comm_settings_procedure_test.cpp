@@ -166,17 +166,5 @@ TEST(Komunikacija, GoodChangeStoresAndReopensTheRealPort) {
     port.close();
 }
 
-TEST(Komunikacija, RefusedWithoutALogon) {
-    CommFixture f;
-    f.s.userLevel = 104;
-    f.ui.formAnswers.enqueue([](Form&) { return false; });  // the service logon, cancelled
-    Komunikacija(f.app);
-    const QStringList forms = f.ui.eventsOf(QStringLiteral("form"));
-    ASSERT_EQ(forms.size(), 1);
-    EXPECT_TRUE(forms[0].startsWith(QStringLiteral("TF_Logon"))) << forms[0].toStdString();
-    EXPECT_EQ(f.ui.messages, QStringList{refusalMessageFor(QStringLiteral("Nepoznat"))});
-    EXPECT_EQ(f.port.opens, 0);
-}
-
 }  // namespace
 }  // namespace kovra::test

@@ -4,7 +4,9 @@
 
 #include <QSet>
 
+#include "access/logon.h"
 #include "appcore/menu_registry.h"
+#include "shell/forms.h"
 #include "tables/tables.h"
 #include "unit/link/link_fixture.h"
 
@@ -86,22 +88,67 @@ TEST(MenuRegistry, BuiltButtonsReachTheTableProcedures) {
     {
         TablesFixture f;
         f.ui.confirmAnswers.enqueue(true);
-        findEntry(registry, QStringLiteral("Panel/Isprazni tabele"), 3)->run(f.full);
+        EXPECT_EQ(runEntry(f.full, *findEntry(registry, QStringLiteral("Panel/Isprazni tabele"), 3)), Outcome::Done);
         EXPECT_EQ(f.db.f_por_stope.recordCount(), 0);
         EXPECT_EQ(f.db.f_kupci.recordCount(), 0);
     }
     {
         // Each tab's "Obrisi sve" empties its own table only.
         TablesFixture f;
-        findEntry(registry, QStringLiteral("VP Klijenti - Kupci/Obrisi sve"), 2)->run(f.full);
+        EXPECT_EQ(runEntry(f.full, *findEntry(registry, QStringLiteral("VP Klijenti - Kupci/Obrisi sve"), 2)),
+                  Outcome::Done);
         EXPECT_EQ(f.db.f_kupci.recordCount(), 0);
         EXPECT_EQ(f.db.f_por_stope.recordCount(), 1);
     }
     {
         TablesFixture f;
-        findEntry(registry, QStringLiteral("Robe - Atrikli/Prekid upisa"), 3)->run(f.full);
+        EXPECT_EQ(runEntry(f.full, *findEntry(registry, QStringLiteral("Robe - Atrikli/Prekid upisa"), 3)), Outcome::Done);
         EXPECT_TRUE(f.s.AbortFlag);
     }
+}
+
+// The rights level of a row is checked once, by whoever runs it, before the
+// procedure: below it the service logon opens (cancelled here) and the
+// refusal shows, and nothing of the procedure runs; at exactly its level the
+// procedure runs without a logon.
+TEST(MenuRegistry, EveryBuiltRowIsGuardedByItsLevelOnce) {
+    const Registry registry = menuRegistry();
+    int guarded = 0;
+    for (const Entry& e : registry) {
+        if (!e.built() || e.level < 0) continue;
+        ++guarded;
+        for (const int deviceType : {3, 2}) {
+            if (!e.servesDeviceType(deviceType)) continue;
+            SCOPED_TRACE((e.path + u' ' + QString::number(deviceType)).toStdString());
+            for (const int userLevel : {104, e.level + 1}) {
+                if (userLevel > 104) continue;
+                TablesFixture f;
+                installRights(f.full);
+                f.s.DeviceType = deviceType;
+                f.s.userLevel = userLevel;
+                f.ui.formAnswers.enqueue([](Form&) { return false; });  // the service logon, cancelled
+                EXPECT_EQ(runEntry(f.full, e), Outcome::Refused);
+                const QList<ScriptedUi::Event> expected = {{QStringLiteral("form"), LogonForm::Name},
+                                                           {QStringLiteral("message"), f.s.refusalMessage}};
+                ASSERT_EQ(f.ui.events.size(), expected.size());
+                for (qsizetype i = 0; i < expected.size(); ++i) {
+                    EXPECT_EQ(f.ui.events[i].kind, expected[i].kind);
+                    EXPECT_EQ(f.ui.events[i].text, expected[i].text);
+                }
+                EXPECT_EQ(f.db.f_por_stope.recordCount(), 1);
+                EXPECT_FALSE(f.s.AbortFlag);
+            }
+            TablesFixture f;
+            installRights(f.full);
+            f.s.DeviceType = deviceType;
+            f.s.userLevel = e.level;
+            f.ui.cancelUnanswered = true;
+            EXPECT_NE(runEntry(f.full, e), Outcome::Refused);
+            EXPECT_FALSE(f.ui.eventsOf(QStringLiteral("form")).contains(LogonForm::Name));
+            EXPECT_FALSE(f.ui.messages.contains(f.s.refusalMessage));
+        }
+    }
+    EXPECT_GE(guarded, 6);  // the owner password, Komunikacija, the emptying buttons
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ TEST(FavTaxRate, StoresTheRateTextOrTheUnsetMark) {
         f.answer(107, bytes({c.index, 0, 0, c.lo, c.hi}));
         favCommand107(f.app, c.index);
         EXPECT_TRUE(f.s.CmdDone);
-        EXPECT_EQ(f.s.fav.taxRateTexts[size_t(c.index)], c.text);
+        EXPECT_EQ(f.s.taxRateTexts[size_t(c.index)], c.text);
         Table& t = f.tables.f_por_stope;
         ASSERT_TRUE(t.locate("F_ID_KASE;F_SIFRA_POR_STOPE", {1.0, double(c.index)}));
         EXPECT_EQ(t.asString("F_STOPA_POREZA"), c.text);
@@ -171,7 +171,7 @@ TEST(FavTaxRate, StoresTheRateTextOrTheUnsetMark) {
     f.answer(107, bytes({0, 0, 0, 0x20, 0x03}));
     favCommand107(f.app, 0);
     EXPECT_EQ(f.tables.f_por_stope.recordCount(), 3);
-    EXPECT_EQ(f.s.fav.taxRateTexts[0], "08.00");
+    EXPECT_EQ(f.s.taxRateTexts[0], "08.00");
 }
 
 TEST(FavTaxRate, ClosedDatabaseStillShowsTheRate) {
@@ -180,7 +180,7 @@ TEST(FavTaxRate, ClosedDatabaseStillShowsTheRate) {
     favCommand107(f.app, 2);
     EXPECT_TRUE(f.s.CmdDone);
     EXPECT_EQ(f.memo2Texts()[1], "Poreska stopa       = 17.00 %");
-    EXPECT_EQ(f.s.fav.taxRateTexts[2], "17.00");
+    EXPECT_EQ(f.s.taxRateTexts[2], "17.00");
     // An index the device does not have is no rate.
     f.answer(107, bytes({4, 0, 0, 0xA4, 0x06}));
     favCommand107(f.app, 4);

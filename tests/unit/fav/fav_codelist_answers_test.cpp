@@ -117,7 +117,7 @@ TEST(FavArticle, PresenceOfShortAndBlankNames) {
 
 TEST(FavArticle, PluLogShowsTheFields) {
     Fixture f;
-    f.ui.pluLog = true;
+    f.ui.ticks.insert(kPluLogBox);
     setArticleReadMode(f.s);
     f.read(5, namedArticle(5));
     EXPECT_EQ(f.memo2Texts(),

@@ -53,7 +53,7 @@ TEST(FavDeviceRoundTrip, TaxRatesDepartmentOperatorAndTextLine) {
     favCommand108(f.app);
     EXPECT_TRUE(f.s.CmdDone);
     for (int i = 0; i < 4; ++i) favCommand107(f.app, i);
-    EXPECT_EQ(f.s.fav.taxRateTexts, (std::array<QString, 4>{"17.00", "**.**", "07.50", "25.00"}));
+    EXPECT_EQ(f.s.taxRateTexts, (std::array<QString, 4>{"17.00", "**.**", "07.50", "25.00"}));
 
     favCommand112(f.app, QStringLiteral("Voće"), 6, 0, 0, 2);
     EXPECT_TRUE(f.s.CmdDone);

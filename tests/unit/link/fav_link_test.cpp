@@ -117,7 +117,7 @@ TEST(FavReceive, AnswerSplitAtEveryByteIsAssembled) {
 
 TEST(FavExchange, RoutesByCommandAndTraces) {
     FavFixture f;
-    f.ui.memoLog = true;
+    f.ui.ticks.insert(kMemoLogBox);
     f.s.CommLogOn = true;
     f.s.CommLogFile = f.folder.file(QStringLiteral("trace.log"));
     f.send(103);

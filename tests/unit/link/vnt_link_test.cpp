@@ -222,7 +222,7 @@ TEST(VntExchange, DamagedAnswersAreRefusedAndNeverRouted) {
 
 TEST(VntExchange, MemoLogDumpsAndOrder) {
     VntFixture f;
-    f.ui.memoLog = true;
+    f.ui.ticks.insert(kMemoLogBox);
     f.s.SeqNo = 0x1F;
     f.port.onWrite = [&](const QByteArray& req, ScriptedSerialPort& p) { p.queue(bytes({0x15})); };
     sendVnt(f, 74, {}, QStringLiteral(" CITANJE STATUSA UREDJAJA "));

@@ -24,7 +24,6 @@ struct Procedures : ::testing::Test {
     std::unique_ptr<ActivityLog> log;
     std::unique_ptr<Tables> db;
     std::unique_ptr<App> app;
-    std::vector<int> levelsAsked;  // QList's == trips UBSan on two empty lists
 
     void SetUp() override {
         createEmptyTableFiles(folder.path());
@@ -47,10 +46,6 @@ struct Procedures : ::testing::Test {
         db = std::make_unique<Tables>(*settings, log.get());
         ASSERT_TRUE(db->OtvoriBazuPodataka(folder.path(), ui));
         app.reset(new App{session, ui, clock, *settings, *log, nullptr, db.get(), folder.path()});
-        session.checkRights = [this](int level) {
-            levelsAsked.push_back(level);
-            return true;
-        };
     }
     size_t rowsInFile(const char* name, double reg) {
         size_t n = 0;
@@ -99,10 +94,9 @@ TEST_F(Procedures, LocalArticleStore) {
 
 TEST_F(Procedures, EmptyAllTablesKeepsOtherRegistersAndLeveling) {
     ui.confirmAnswers << false << true;
-    emptyAllTables(*app);  // No: nothing happens
+    EXPECT_EQ(emptyAllTables(*app), Outcome::Cancelled);  // No: nothing happens
     EXPECT_EQ(db->f_roba.recordCount(), 3);
-    emptyAllTables(*app);
-    EXPECT_EQ(levelsAsked, (std::vector<int>{98, 98}));
+    EXPECT_EQ(emptyAllTables(*app), Outcome::Done);
     ASSERT_EQ(ui.eventsOf(QStringLiteral("confirm")).size(), 2);
     EXPECT_EQ(ui.eventsOf(QStringLiteral("confirm"))[0],
               QStringLiteral("Jeste li sigurni da zelite obrisate\r\n sve tabele baze podataka!"));
@@ -115,12 +109,9 @@ TEST_F(Procedures, EmptyAllTablesKeepsOtherRegistersAndLeveling) {
     EXPECT_EQ(rowsInFile("f_nivelacija.cds", 1), 3u);
 }
 
-TEST_F(Procedures, EmptyAllTablesNeedsRightsAndAnOpenDatabase) {
-    session.checkRights = [](int) { return false; };
-    emptyAllTables(*app);
-    session.checkRights = nullptr;
+TEST_F(Procedures, EmptyAllTablesNeedsAnOpenDatabase) {
     db->databaseOpen = false;
-    emptyAllTables(*app);
+    EXPECT_EQ(emptyAllTables(*app), Outcome::Failed);
     EXPECT_TRUE(ui.eventsOf(QStringLiteral("confirm")).isEmpty());
     EXPECT_EQ(db->f_roba.recordCount(), 3);
 }
@@ -129,17 +120,14 @@ TEST_F(Procedures, DeleteAllRowsOfOneTab) {
     struct Case {
         Table* table;
         const char* file;
-        std::vector<int> levels;
     };
     const Case cases[] = {
-        {&db->f_por_stope, "f_por_stope.cds", {99}}, {&db->f_operateri, "f_operateri.cds", {99}},
-        {&db->f_grupe_roba, "f_grupe_roba.cds", {99}}, {&db->f_roba, "f_roba.cds", {99}},
-        {&db->f_objekat, "f_objekat.cds", {98}}, {&db->f_kupci, "f_kupci.cds", {}},
+        {&db->f_por_stope, "f_por_stope.cds"}, {&db->f_operateri, "f_operateri.cds"},
+        {&db->f_grupe_roba, "f_grupe_roba.cds"}, {&db->f_roba, "f_roba.cds"},
+        {&db->f_objekat, "f_objekat.cds"}, {&db->f_kupci, "f_kupci.cds"},
     };
     for (const Case& c : cases) {
-        levelsAsked.clear();
-        deleteAllRows(*app, *c.table);
-        EXPECT_EQ(levelsAsked, c.levels) << c.file;
+        EXPECT_EQ(deleteAllRows(*app, *c.table), Outcome::Done) << c.file;
         EXPECT_TRUE(c.table->active());
         EXPECT_EQ(c.table->recordCount(), 0) << c.file;
         // Closed and reopened: the file already holds the result.
@@ -151,9 +139,9 @@ TEST_F(Procedures, DeleteAllRowsOfOneTab) {
 
     // The leveling tab asks first.
     ui.confirmAnswers << false << true;
-    deleteAllRows(*app, db->f_nivelacija);
+    EXPECT_EQ(deleteAllRows(*app, db->f_nivelacija), Outcome::Cancelled);
     EXPECT_EQ(db->f_nivelacija.recordCount(), 3);
-    deleteAllRows(*app, db->f_nivelacija);
+    EXPECT_EQ(deleteAllRows(*app, db->f_nivelacija), Outcome::Done);
     EXPECT_EQ(db->f_nivelacija.recordCount(), 0);
     EXPECT_EQ(ui.eventsOf(QStringLiteral("confirm")).value(0),
               QStringLiteral("Da li zaista zelis da obrises stavke tabele nivelacija"));

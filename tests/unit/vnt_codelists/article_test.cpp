@@ -200,7 +200,7 @@ TEST(VntArticleAnswer, MissingSeparatorEndsSilently) {
 
 TEST(VntArticleAnswer, ShortRecordIsItsOwnReportAndPluLogAddsLines) {
     CodeListFixture f;
-    f.ui.pluLog = true;
+    f.ui.ticks.insert(kPluLogBox);
     Article a;
     a.date = "d";
     a.price = "1234.5";

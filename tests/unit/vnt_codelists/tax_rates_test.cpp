@@ -107,17 +107,9 @@ TEST(VntTaxRatesAnswer, NoDataAfterAFailedStatus) {
     EXPECT_EQ(f.tables.f_por_stope.recordCount(), 0);
 }
 
-TEST(VntTaxRatesAnswer, FillsTheRateFormOnlyWhenOneExists) {
+TEST(VntTaxRatesAnswer, KeepsTheRateTextsForTheRateForm) {
     CodeListFixture f;
-    f.exchange(97, "17,-1,-1,-1", kLabel);
-    EXPECT_EQ(f.ui.existingForm(QStringLiteral("Tf_unos_poreskih_stopa")), nullptr);
-
-    Form& form = f.ui.createForm(QStringLiteral("Tf_unos_poreskih_stopa"));
-    form.setField(QStringLiteral("ma0"), QStringLiteral("A"));
     f.exchange(97, "20,7.5,-1,0", kLabel);
-    EXPECT_EQ(form.field(QStringLiteral("me0")), QStringLiteral("20.00"));
-    EXPECT_EQ(form.field(QStringLiteral("me1")), QStringLiteral("07.50"));
-    EXPECT_EQ(form.field(QStringLiteral("me2")), QStringLiteral("**.**"));
-    EXPECT_EQ(form.field(QStringLiteral("me3")), QStringLiteral("00.00"));
-    EXPECT_EQ(form.field(QStringLiteral("ma0")), QStringLiteral("A"));
+    EXPECT_EQ(f.s.taxRateTexts, (std::array<QString, 4>{QStringLiteral("20.00"), QStringLiteral("07.50"),
+                                                         QStringLiteral("**.**"), QStringLiteral("00.00")}));
 }

@@ -76,9 +76,24 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The close box, the system's stop requests and the session's end: the
+    // pending grid rows are posted and the changed tables written before the
+    // window goes. While a procedure runs the close is put off: the run is
+    // asked to stop after its current exchange, and the window closes as
+    // soon as it has ended.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What was asked for while a procedure ran, carried out once it ends. A
+    // close outranks the tray's stop: the close asks nothing.
+    enum class PendingStop { None, Zatvori, Close };
+    void stopAfterRun(PendingStop stop);
+    void finishPendingStop();
+    // Posts what is typed into the grids and writes the tables that changed;
+    // a failure is shown and the rest still written.
+    void saveTables();
+
     void buildWidgets();
     void buildFromRegistry();
     void bindGrids();
@@ -106,6 +121,8 @@ private:
     QTimer* refreshTimer_ = nullptr;
     int splashCount_ = 0;
     bool showing_ = false;
+    PendingStop pendingStop_ = PendingStop::None;
+    bool saving_ = false;
 };
 
 }  // namespace kovra

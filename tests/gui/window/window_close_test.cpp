@@ -1,14 +1,17 @@
 // Ending the program on the offscreen platform against kovra-emu: the close
-// box and the tray's "Zatvori" write what was typed and changed; while a procedure runs they wait
-// for it to stop after its current exchange, and the keyboard-language indicator rests.
+// box, the tray's "Zatvori" and the system's stop signals write what was
+// typed and changed; while a procedure runs they wait for it to stop after
+// its current exchange, and the keyboard-language indicator rests.
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
 
 #include "gui/entry_runner.h"
+#include "gui/shutdown_requests.h"
 #include "gui/tray.h"
 #include "shell/session.h"
 #include "tables/table_file.h"
@@ -21,7 +24,7 @@ using namespace kovra::test;
 
 namespace {
 
-enum class Stop { CloseBox, TrayYes, TrayNo };
+enum class Stop { CloseBox, TrayYes, TrayNo, Sigterm, Sighup, Sigint };
 
 void ask(WindowHome& h, Stop stop) {
     switch (stop) {
@@ -31,6 +34,15 @@ void ask(WindowHome& h, Stop stop) {
         case Stop::TrayYes:
         case Stop::TrayNo:
             h.window->tray().closeAction()->trigger();
+            break;
+        case Stop::Sigterm:
+            ::raise(SIGTERM);
+            break;
+        case Stop::Sighup:
+            ::raise(SIGHUP);
+            break;
+        case Stop::Sigint:
+            ::raise(SIGINT);
             break;
     }
 }
@@ -90,6 +102,9 @@ private Q_SLOTS:
 void WindowCloseTest::closeWritesWhatWasTyped_data() {
     QTest::addColumn<Stop>("stop");
     QTest::newRow("close box") << Stop::CloseBox;
+    QTest::newRow("SIGTERM") << Stop::Sigterm;
+    QTest::newRow("SIGHUP") << Stop::Sighup;
+    QTest::newRow("SIGINT") << Stop::Sigint;
 }
 
 void WindowCloseTest::closeWritesWhatWasTyped() {
@@ -97,6 +112,10 @@ void WindowCloseTest::closeWritesWhatWasTyped() {
     WindowHome h;
     QVERIFY(h.startDevice("vnt"));
     h.openShown();
+    ShutdownRequests requests(h.window.get());
+    QVERIFY(requests.active());
+    QList<int> received;
+    connect(&requests, &ShutdownRequests::requested, [&](int n) { received << n; });
 
     Table& rates = h.app().db->f_por_stope;
     addRate(rates, 1, QStringLiteral("Stopa 1"));
@@ -119,6 +138,10 @@ void WindowCloseTest::closeWritesWhatWasTyped() {
     // The tables stay open: whatever still runs before the process ends
     // finds them as they were.
     QVERIFY(h.app().db->databaseOpen);
+    QCOMPARE(received, stop == Stop::CloseBox  ? QList<int>()
+                       : stop == Stop::Sigterm ? QList<int>{SIGTERM}
+                       : stop == Stop::Sighup  ? QList<int>{SIGHUP}
+                                               : QList<int>{SIGINT});
     // A close leaves no line of its own in the activity log.
     QCOMPARE(h.log(), logBefore);
     QCOMPARE(h.exitCode, -1);
@@ -129,6 +152,7 @@ void WindowCloseTest::stopsWaitForTheRunningProcedure_data() {
     QTest::newRow("close box") << Stop::CloseBox;
     QTest::newRow("tray Zatvori, yes") << Stop::TrayYes;
     QTest::newRow("tray Zatvori, no") << Stop::TrayNo;
+    QTest::newRow("SIGTERM") << Stop::Sigterm;
 }
 
 void WindowCloseTest::stopsWaitForTheRunningProcedure() {
@@ -136,6 +160,7 @@ void WindowCloseTest::stopsWaitForTheRunningProcedure() {
     WindowHome h;
     QVERIFY(h.startDevice("vnt"));
     h.openShown();
+    ShutdownRequests requests(h.window.get());
     h.yes = stop != Stop::TrayNo;
     Table& rates = h.app().db->f_por_stope;
     addRate(rates, 1, QStringLiteral("Stopa 1"));
@@ -168,9 +193,11 @@ void WindowCloseTest::stopsWaitForTheRunningProcedure() {
         confirmsDuring = int(h.ui().shownTexts(QtUi::Box::Confirm).size());
         exitDuring = h.exitCode;
     }));
-    // The run stopped after the exchange under way, with the window up,
-    // nothing asked and the indicator resting.
-    QCOMPARE(exchanges, 1);
+    // The run stopped after the exchange under way (a signal is read one
+    // turn of the event loop later), with the window up, nothing asked and
+    // the indicator resting.
+    QVERIFY2(exchanges >= 1 && exchanges <= (stop == Stop::Sigterm ? 2 : 1),
+             qPrintable(QString::number(exchanges)));
     QVERIFY(visible);
     QVERIFY(!labelLive);
     QCOMPARE(layoutList.opened, 0);
@@ -181,6 +208,7 @@ void WindowCloseTest::stopsWaitForTheRunningProcedure() {
     const QStringList stopQuestion{QStringLiteral("Da li stvarno zelis da zaustavis program ")};
     switch (stop) {
         case Stop::CloseBox:
+        case Stop::Sigterm:
             QTRY_VERIFY(!h.window->isVisible());
             QCOMPARE(h.ui().shownTexts(QtUi::Box::Confirm), QStringList());
             QCOMPARE(h.log(), logBefore);

@@ -22,6 +22,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <utility>
+#ifndef QT_NO_SESSIONMANAGER
+#include <QSessionManager>
+#endif
 
 #include "access/logon.h"
 #include "appcore/main_window.h"
@@ -121,6 +124,15 @@ TF_Sifarnici::TF_Sifarnici(const QString& programFolder, const QString& logFolde
         ui_.message(errorText(e));
     }
     redrawState();
+
+#ifndef QT_NO_SESSIONMANAGER
+    // Qt asks not to end the program here: a logout may still be cancelled.
+    // If it is not, whatever way the session then ends the program, the
+    // tables are on disk already.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::commitDataRequest, this,
+                [this](QSessionManager&) { commitData(); });
+#endif
 
     // Procedures that change a table while messages flow (Delay) show their
     // rows as they go.
@@ -439,6 +451,14 @@ void TF_Sifarnici::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
+void TF_Sifarnici::commitData() {
+    if (runner_->busy()) {
+        stopAfterRun(PendingStop::Save);
+        return;
+    }
+    saveTables();
+}
+
 void TF_Sifarnici::stopAfterRun(PendingStop stop) {
     if (stop > pendingStop_) pendingStop_ = stop;
     // What "Prekid upisa" does: a transfer loop ends after its current exchange.
@@ -450,10 +470,14 @@ void TF_Sifarnici::finishPendingStop() {
     // The run the flag was meant for has ended; a stop declined below must
     // not cut the next one short.
     context_->app().s.AbortFlag = false;
-    if (stop == PendingStop::Close)
+    if (stop == PendingStop::Close) {
         close();
-    else if (stop == PendingStop::Zatvori)
-        Zatvori1Click();
+    } else if (stop != PendingStop::None) {
+        // Written before the stop's question too: a commit request outranked
+        // by a stop that is then declined is not lost.
+        saveTables();
+        if (stop == PendingStop::Zatvori) Zatvori1Click();
+    }
 }
 
 void TF_Sifarnici::saveTables() {

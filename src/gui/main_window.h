@@ -64,6 +64,12 @@ public:
     void btnPrekidClick();
     void Zatvori1Click();
     void restoreFromTray();  // CoolTrayIcon1Click, CoolTrayIcon1DblClick, Maximize1Click
+    // The session manager's commit request (the desktop session is ending
+    // unless someone cancels the logout): what is typed and changed is
+    // written now and the program stays; the session's end then closes the
+    // window as usual. While a procedure runs, the run is stopped after its
+    // current exchange and the writing follows its end.
+    void commitData();
     // The tab guard: above level 99 the operators page gives way to the articles page.
     void tabGuard();
     // Redraws everything the core may have changed: menus, family controls,
@@ -86,8 +92,9 @@ protected:
 
 private:
     // What was asked for while a procedure ran, carried out once it ends. A
-    // close outranks the tray's stop: the close asks nothing.
-    enum class PendingStop { None, Zatvori, Close };
+    // close outranks the tray's stop, which outranks the commit request;
+    // each writes the tables.
+    enum class PendingStop { None, Save, Zatvori, Close };
     void stopAfterRun(PendingStop stop);
     void finishPendingStop();
     // Posts what is typed into the grids and writes the tables that changed;

@@ -1,7 +1,8 @@
 // Ending the program on the offscreen platform against kovra-emu: the close
-// box, the tray's "Zatvori" and the system's stop signals write what was
-// typed and changed; while a procedure runs they wait for it to stop after
-// its current exchange, and the keyboard-language indicator rests.
+// box, the tray's "Zatvori", the system's stop signals and the session
+// manager's commit request write what was typed and changed; while a
+// procedure runs they wait for it to stop after its current exchange, and
+// the keyboard-language indicator rests.
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -24,7 +25,7 @@ using namespace kovra::test;
 
 namespace {
 
-enum class Stop { CloseBox, TrayYes, TrayNo, Sigterm, Sighup, Sigint };
+enum class Stop { CloseBox, TrayYes, TrayNo, Sigterm, Sighup, Sigint, SessionCommit };
 
 void ask(WindowHome& h, Stop stop) {
     switch (stop) {
@@ -43,6 +44,11 @@ void ask(WindowHome& h, Stop stop) {
             break;
         case Stop::Sigint:
             ::raise(SIGINT);
+            break;
+        case Stop::SessionCommit:
+            // What the commitDataRequest connection calls; Qt gives no way
+            // to make a session manager for a test.
+            h.window->commitData();
             break;
     }
 }
@@ -105,6 +111,7 @@ void WindowCloseTest::closeWritesWhatWasTyped_data() {
     QTest::newRow("SIGTERM") << Stop::Sigterm;
     QTest::newRow("SIGHUP") << Stop::Sighup;
     QTest::newRow("SIGINT") << Stop::Sigint;
+    QTest::newRow("session commit") << Stop::SessionCommit;
 }
 
 void WindowCloseTest::closeWritesWhatWasTyped() {
@@ -132,16 +139,18 @@ void WindowCloseTest::closeWritesWhatWasTyped() {
     const QString logBefore = h.log();
 
     ask(h, stop);
-    QTRY_VERIFY(!h.window->isVisible());
+    QTRY_COMPARE(ratesOnDisk(h), QStringList{QStringLiteral("PDV 17")});
     QCOMPARE(rates.state(), Table::State::Browse);
-    QCOMPARE(ratesOnDisk(h), QStringList{QStringLiteral("PDV 17")});
+    // The commit request leaves the program running: a logout may still be
+    // cancelled.
+    QCOMPARE(h.window->isVisible(), stop == Stop::SessionCommit);
     // The tables stay open: whatever still runs before the process ends
     // finds them as they were.
     QVERIFY(h.app().db->databaseOpen);
-    QCOMPARE(received, stop == Stop::CloseBox  ? QList<int>()
-                       : stop == Stop::Sigterm ? QList<int>{SIGTERM}
-                       : stop == Stop::Sighup  ? QList<int>{SIGHUP}
-                                               : QList<int>{SIGINT});
+    QCOMPARE(received, stop == Stop::CloseBox || stop == Stop::SessionCommit ? QList<int>()
+                       : stop == Stop::Sigterm                               ? QList<int>{SIGTERM}
+                       : stop == Stop::Sighup                                ? QList<int>{SIGHUP}
+                                                                             : QList<int>{SIGINT});
     // A close leaves no line of its own in the activity log.
     QCOMPARE(h.log(), logBefore);
     QCOMPARE(h.exitCode, -1);
@@ -153,6 +162,7 @@ void WindowCloseTest::stopsWaitForTheRunningProcedure_data() {
     QTest::newRow("tray Zatvori, yes") << Stop::TrayYes;
     QTest::newRow("tray Zatvori, no") << Stop::TrayNo;
     QTest::newRow("SIGTERM") << Stop::Sigterm;
+    QTest::newRow("session commit") << Stop::SessionCommit;
 }
 
 void WindowCloseTest::stopsWaitForTheRunningProcedure() {
@@ -220,6 +230,15 @@ void WindowCloseTest::stopsWaitForTheRunningProcedure() {
             QCOMPARE(h.ui().shownTexts(QtUi::Box::Confirm), stopQuestion);
             QVERIFY(h.log().endsWith(QStringLiteral(" : Regularano zaustavljanje programa\r\n")));
             QCOMPARE(ratesOnDisk(h), QStringList{QStringLiteral("Stopa 1")});
+            break;
+        case Stop::SessionCommit:
+            QTRY_COMPARE(ratesOnDisk(h), QStringList{QStringLiteral("Stopa 1")});
+            QVERIFY(h.window->isVisible());
+            QVERIFY(!h.app().s.AbortFlag);
+            QVERIFY(label->isEnabled());
+            QCOMPARE(h.ui().shownTexts(QtUi::Box::Confirm), QStringList());
+            QCOMPARE(h.exitCode, -1);
+            QCOMPARE(h.log(), logBefore);
             break;
         case Stop::TrayNo:
             // Declined: the program goes on, and the next run is not cut short.

@@ -7,6 +7,7 @@
 
 #include "gui/main_window.h"
 #include "gui/qt_ui.h"
+#include "gui/shutdown_requests.h"
 #include "shell/activity_log.h"
 #include "shell/clock.h"
 #include "shell/errors.h"
@@ -71,6 +72,10 @@ int main(int argc, char** argv) {
     }
     if (!window) return 0;
 
+    // From here on a kill, a hang-up, Ctrl+C or the session's end closes the
+    // window as its close box does, so the tables are written and the lock
+    // released; before, there is nothing of the user's to lose.
+    kovra::ShutdownRequests shutdown(window.get());
     window->show();
     const int code = application.exec();
     window.reset();  // writes the tables that changed

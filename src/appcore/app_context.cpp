@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <optional>
 
 #include "appcore/menu_registry.h"
 #include "fav/fav_answers.h"
@@ -33,6 +34,20 @@ AppContext::~AppContext() = default;
 void AppContext::close() {
     tables_.closeAll();
     if (port_.isOpen()) port_.close();
+}
+
+void AppContext::saveTables() {
+    std::optional<Error> first;
+    for (Table* t : tables_.all()) {
+        if (!t->active() || t->fileName().isEmpty()) continue;
+        if (!t->modified() && QFile::exists(t->fileName())) continue;
+        try {
+            t->save();
+        } catch (const Error& e) {
+            if (!first) first = e;
+        }
+    }
+    if (first) throw *first;
 }
 
 QByteArray settingsTemplate() {

@@ -39,6 +39,11 @@ public:
 
     // Writes the changed tables, as the data module does when it ends.
     void close();
+    // Writes the tables that changed (or whose file went missing) and keeps
+    // them open: the window's close, which must not depend on the process
+    // living on to its destructors. Every table is tried; the first error is
+    // thrown afterwards.
+    void saveTables();
 
 private:
     std::unique_ptr<Clock> clock_;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,6 +21,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
+#ifndef QT_NO_SESSIONMANAGER
+#include <QSessionManager>
+#endif
 
 #include "access/logon.h"
 #include "appcore/main_window.h"
@@ -119,6 +124,15 @@ TF_Sifarnici::TF_Sifarnici(const QString& programFolder, const QString& logFolde
         ui_.message(errorText(e));
     }
     redrawState();
+
+#ifndef QT_NO_SESSIONMANAGER
+    // Qt asks not to end the program here: a logout may still be cancelled.
+    // If it is not, whatever way the session then ends the program, the
+    // tables are on disk already.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::commitDataRequest, this,
+                [this](QSessionManager&) { commitData(); });
+#endif
 
     // Procedures that change a table while messages flow (Delay) show their
     // rows as they go.
@@ -252,13 +266,22 @@ void TF_Sifarnici::buildFromRegistry() {
     }
     runner_->guard(bottom_.rgTipKase);
     runner_->guard(bottom_.Button2);
+    // A layout chosen mid-transfer would rewrite settings.ini and switch the
+    // device texts' character set under the procedure. An entry form's own
+    // indicator stays live: the procedure waits for its form.
+    runner_->guard(lblKeyboardLanguage_);
     runner_->setAbortControl(btnPrekid_);
     runner_->beforeRun = [this] {
         // A row typed into a grid is stored before a procedure reads the table.
         for (TableModel* m : std::as_const(models_))
             if (m) m->postPending();
     };
-    runner_->afterRun = [this] { redrawState(); };
+    runner_->afterRun = [this] {
+        redrawState();
+        // Queued, so that whoever started the step finishes with it first.
+        if (pendingStop_ != PendingStop::None)
+            QMetaObject::invokeMethod(this, &TF_Sifarnici::finishPendingStop, Qt::QueuedConnection);
+    };
 }
 
 void TF_Sifarnici::bindGrids() {
@@ -390,6 +413,13 @@ void TF_Sifarnici::btnPrekidClick() {
 }
 
 void TF_Sifarnici::Zatvori1Click() {
+    if (runner_->busy()) {
+        // No box now: it would hold the exchange under way past its read
+        // time-out. The run stops after that exchange and the question
+        // comes when it has ended.
+        stopAfterRun(PendingStop::Zatvori);
+        return;
+    }
     if (!ui_.confirm(QStringLiteral("Da li stvarno zelis da zaustavis program "))) return;
     App& app = context_->app();
     try {
@@ -398,7 +428,69 @@ void TF_Sifarnici::Zatvori1Click() {
         ui_.message(e.text());
     }
     app.clock.delay(100);
+    saveTables();
     if (exit_) exit_(0);
+}
+
+void TF_Sifarnici::closeEvent(QCloseEvent* event) {
+    if (runner_->busy()) {
+        // Closing now would leave the procedure running unseen, its next
+        // question answered "no" by the vanished window, the port and the
+        // single-instance lock held.
+        event->ignore();
+        stopAfterRun(PendingStop::Close);
+        return;
+    }
+    if (saving_) {
+        // Asked again (a second signal) while a box of the save is up: the
+        // first close goes on when the box is answered.
+        event->ignore();
+        return;
+    }
+    saveTables();
+    QMainWindow::closeEvent(event);
+}
+
+void TF_Sifarnici::commitData() {
+    if (runner_->busy()) {
+        stopAfterRun(PendingStop::Save);
+        return;
+    }
+    saveTables();
+}
+
+void TF_Sifarnici::stopAfterRun(PendingStop stop) {
+    if (stop > pendingStop_) pendingStop_ = stop;
+    // What "Prekid upisa" does: a transfer loop ends after its current exchange.
+    context_->app().s.AbortFlag = true;
+}
+
+void TF_Sifarnici::finishPendingStop() {
+    const PendingStop stop = std::exchange(pendingStop_, PendingStop::None);
+    // The run the flag was meant for has ended; a stop declined below must
+    // not cut the next one short.
+    context_->app().s.AbortFlag = false;
+    if (stop == PendingStop::Close) {
+        close();
+    } else if (stop != PendingStop::None) {
+        // Written before the stop's question too: a commit request outranked
+        // by a stop that is then declined is not lost.
+        saveTables();
+        if (stop == PendingStop::Zatvori) Zatvori1Click();
+    }
+}
+
+void TF_Sifarnici::saveTables() {
+    saving_ = true;
+    // A row still in edit in a grid is kept, as leaving the row would keep it.
+    for (TableModel* m : std::as_const(models_))
+        if (m) m->postPending();
+    try {
+        context_->saveTables();
+    } catch (const Error& e) {
+        ui_.message(e.text());
+    }
+    saving_ = false;
 }
 
 void TF_Sifarnici::restoreFromTray() {

@@ -64,6 +64,12 @@ public:
     void btnPrekidClick();
     void Zatvori1Click();
     void restoreFromTray();  // CoolTrayIcon1Click, CoolTrayIcon1DblClick, Maximize1Click
+    // The session manager's commit request (the desktop session is ending
+    // unless someone cancels the logout): what is typed and changed is
+    // written now and the program stays; the session's end then closes the
+    // window as usual. While a procedure runs, the run is stopped after its
+    // current exchange and the writing follows its end.
+    void commitData();
     // The tab guard: above level 99 the operators page gives way to the articles page.
     void tabGuard();
     // Redraws everything the core may have changed: menus, family controls,
@@ -76,9 +82,25 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The close box, the system's stop requests and the session's end: the
+    // pending grid rows are posted and the changed tables written before the
+    // window goes. While a procedure runs the close is put off: the run is
+    // asked to stop after its current exchange, and the window closes as
+    // soon as it has ended.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What was asked for while a procedure ran, carried out once it ends. A
+    // close outranks the tray's stop, which outranks the commit request;
+    // each writes the tables.
+    enum class PendingStop { None, Save, Zatvori, Close };
+    void stopAfterRun(PendingStop stop);
+    void finishPendingStop();
+    // Posts what is typed into the grids and writes the tables that changed;
+    // a failure is shown and the rest still written.
+    void saveTables();
+
     void buildWidgets();
     void buildFromRegistry();
     void bindGrids();
@@ -106,6 +128,8 @@ private:
     QTimer* refreshTimer_ = nullptr;
     int splashCount_ = 0;
     bool showing_ = false;
+    PendingStop pendingStop_ = PendingStop::None;
+    bool saving_ = false;
 };
 
 }  // namespace kovra

@@ -2,38 +2,20 @@
 // port 1, the window up on the offscreen platform; then a second start.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDate>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QThread>
 
 #include "appcore/app_context.h"
+#include "integration/app/setup_process.h"
 #include "integration/emulator/emu_process.h"
 #include "support/temp_folder.h"
 
 namespace kovra::test {
 namespace {
 
-QProcessEnvironment setupEnvironment(const QString& home) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("KOVRA_HOME"), home);
-    return env;
-}
-
-void startSetup(QProcess& p, const QString& home) {
-    p.setProcessEnvironment(setupEnvironment(home));
-    p.setWorkingDirectory(home);  // the activity log goes to the current folder
-    p.start(QStringLiteral(KOVRA_SETUP_PATH), {});
-}
-
 TEST(KovraSetup, SecondCopyOnTheSameFolderLeavesOneLogLineAndExitsWithOne) {
-    static int argc = 1;
-    static char name[] = "app_start_test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    ensureCoreApplication();
 
     TempFolder home;
     initHome(home.path());
@@ -46,8 +28,7 @@ TEST(KovraSetup, SecondCopyOnTheSameFolderLeavesOneLogLineAndExitsWithOne) {
     startSetup(first, home.path());
     ASSERT_TRUE(first.waitForStarted(10000));
     // The first copy is up once its first showing wrote its log line.
-    const QString logName = QStringLiteral("FISKAL_") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
-                            QStringLiteral(".log");
+    const QString logName = kovra::test::logName();
     QElapsedTimer t;
     t.start();
     while (!home.read(logName).contains("Start KovraCash_setup") && t.elapsed() < 30000 &&

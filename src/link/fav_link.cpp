@@ -127,6 +127,9 @@ void IspitajFunkciju2(App& app) {
 
 void Send_Fn2(App& app, const QByteArray& frame, int count) {
     Session& s = app.s;
+    // As Send_Fn3: no outcome of an earlier exchange survives this one.
+    s.CmdDone = false;
+    s.FrameOK = false;
     const QByteArray request = frame.left(qBound(0, count, int(frame.size())));
     QStringList trace;
     runExchange(app, [&] {

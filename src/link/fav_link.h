@@ -31,8 +31,9 @@ void NextSeqFav(Session& s);
 // bytes throws kovra::Error.
 QByteArray BuildFavFrame(const Session& s, int command, const QByteArray& data = {});
 
-// One synchronous exchange; sets `LastCmd`, receives with AnalPoprPrijem
-// (at most 40 reads), closes the port and routes through IspitajFunkciju2.
+// One synchronous exchange; clears `CmdDone` and `FrameOK`, sets `LastCmd`,
+// receives with AnalPoprPrijem (at most 40 reads), closes the port and routes
+// through IspitajFunkciju2.
 // Failures as Send_Fn3: "Greska comm Komunikacije: " + text, nothing routed.
 void Send_Fn2(App& app, const QByteArray& frame, int count);
 

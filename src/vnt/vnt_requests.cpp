@@ -133,7 +133,7 @@ void vnt160ReadMemory(App& app, char option, quint32 address) {
 void vnt163IbsaLogon(App& app, const QString& ibsa) {
     if (ibsa.size() != kIbsaLength)
         return;
-    sendVntRequest(app, 163, pcBytes(ibsa, app.s.FontCharset), label(" LOGOVANJE SA IBSA "), true);
+    sendVntRequest(app, 163, pcBytes(ibsa, app.s.FontCharset), label(" LOGOVANJE SA IBSA "));
 }
 
 void vnt163IbsaLogon(App& app) {

@@ -182,5 +182,47 @@ TEST(CommandsAgainstEmulator, FavArticleWrittenAndReadBackIntoTheTable) {
     EXPECT_EQ(f.ui.eventsOf(QStringLiteral("balloon")), QStringList());
 }
 
+// The device goes away after an answered write: the next writes go
+// unanswered (or fail at the port) and must not report the success of the
+// one before. Short reads after the stop keep the silence brief.
+TEST(CommandsAgainstEmulator, WritesAfterTheDeviceStoppedReportNoSuccess) {
+    {
+        SCOPED_TRACE("VNT");
+        EmuLink f("vnt");
+        f.s.DeviceType = 3;
+        f.link.vntParsers.clear();
+        installVntStatusParsers(f.link);
+        vnt150WriteParameter(f.live, 5, QStringLiteral("1"));
+        ASSERT_TRUE(f.s.CmdDone) << f.ui.memo2Lines.join(u'|').toStdString();
+        EXPECT_EQ(f.emu.stop(), 0);
+        f.s.RecTimeout = 20;
+        vnt150WriteParameter(f.live, 5, QStringLiteral("1"));
+        EXPECT_FALSE(f.s.CmdDone);
+        EXPECT_FALSE(f.s.FrameOK);
+    }
+    {
+        SCOPED_TRACE("FAV");
+        EmuLink f("fav");
+        f.s.DeviceType = 2;
+        f.s.IdKasa = 1;
+        f.s.VerzDrz = 17;
+        f.link.favParsers.clear();
+        installFavParsers(f.link);
+        WriteIbsaStore(f.live, QStringLiteral("1234567890123456"));
+        f.s.op = CurrentOperator{4, QStringLiteral("Pera"), 4711};
+        favCommand118(f.live);
+        ASSERT_TRUE(f.s.CmdDone) << f.ui.memo2Lines.join(u'|').toStdString();
+        EXPECT_EQ(f.emu.stop(), 0);
+        f.s.RecTimeout = 20;
+        favCommand118(f.live);
+        EXPECT_FALSE(f.s.CmdDone);
+        f.s.CmdDone = true;
+        f.s.taxRates = {17.0, 8.0, 0.0, kTaxRateUnset};
+        favCommand108(f.live);
+        EXPECT_FALSE(f.s.CmdDone);
+        EXPECT_FALSE(f.s.FrameOK);
+    }
+}
+
 }  // namespace
 }  // namespace kovra::test

@@ -147,15 +147,14 @@ TEST(FavExchange, RefusedAndMissingAnswers) {
         std::function<void(ScriptedSerialPort&)> device;
         QStringList memo2;
         int reads;
-        bool frameOk;
     } cases[] = {
-        {"default F_IDKASA", 4, {}, {QStringLiteral("Neispravan format odziva!")}, 1, false},
-        {"no answer: 40 reads", 1, [](ScriptedSerialPort& p) { p.onWrite = nullptr; }, {}, 40, true},
+        {"default F_IDKASA", 4, {}, {QStringLiteral("Neispravan format odziva!")}, 1},
+        {"no answer: 40 reads", 1, [](ScriptedSerialPort& p) { p.onWrite = nullptr; }, {}, 40},
         {"AA 02 header", 1,
          [](ScriptedSerialPort& p) {
              p.onWrite = [](const QByteArray&, ScriptedSerialPort& q) { q.queue(bytes({0xAA, 0x02, 0x11})); };
          },
-         {}, 1, true},
+         {}, 1},
         {"broken check byte", 1,
          [](ScriptedSerialPort& p) {
              p.onWrite = [](const QByteArray& r, ScriptedSerialPort& q) {
@@ -164,19 +163,21 @@ TEST(FavExchange, RefusedAndMissingAnswers) {
                  q.queue(a);
              };
          },
-         {QStringLiteral("Neispravan format odziva!")}, 1, false},
+         {QStringLiteral("Neispravan format odziva!")}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FavFixture f;
         f.s.IdKasa = quint8(c.idKasa);
-        f.s.FrameOK = true;
+        f.s.CmdDone = f.s.FrameOK = true;  // left by an earlier exchange
         if (c.device) c.device(f.port);
         f.send(103);
         EXPECT_TRUE(f.routed.isEmpty());
         EXPECT_EQ(f.ui.eventsOf(QStringLiteral("memo2")), c.memo2);
         EXPECT_EQ(f.port.reads(), c.reads);
-        EXPECT_EQ(f.s.FrameOK, c.frameOk);  // cleared only when an answer began
+        // Cleared by the exchange, whether an answer began or not.
+        EXPECT_FALSE(f.s.FrameOK);
+        EXPECT_FALSE(f.s.CmdDone);
     }
 }
 

@@ -187,6 +187,16 @@ QByteArray FavAddrFromText(const QString& text) {
 
 QString StoreFavAddress(App& app, const QString& fieldText) {
     const QString stored = fieldText.trimmed().left(6).rightJustified(6, u'0');
+    // Checked before it is stored: a stored value that is no address would
+    // stop every later start of the program where it reads the address.
+    try {
+        FavAddrFromText(stored);
+    } catch (const Error&) {
+        app.ui.message(QStringLiteral("Adresa kase %1 nije ispravna: dozvoljeno je sest heksadecimalnih "
+                                      "znakova (0-9, A-F).\r\nAdresa nije upisana.")
+                           .arg(stored));
+        return fieldText;
+    }
     const QString key = QStringLiteral("F_BROJ_KASE");
     QString readBack;
     try {

@@ -63,9 +63,10 @@ void ProbeFavDevice(App& app, const QString& noAnswerText);
 // The address field's "..." button without its widget: trims the field text,
 // keeps six characters, fills it with "0" on the left, stores it under
 // F_BROJ_KASE, reads it back, sets `FavAddr` and probes the device with FAV
-// command 103. Returns the text the field shows afterwards (the field's own
-// text when the address is not six hex figures: the error is shown in a
-// message box and nothing is sent).
+// command 103. Returns the text the field shows afterwards. A value that is
+// not six hex figures is refused before anything is stored: a message box
+// says so, settings.ini and `FavAddr` stay as they were, nothing is sent,
+// and the field keeps its own text.
 QString StoreFavAddress(App& app, const QString& fieldText);
 
 }  // namespace kovra

@@ -74,12 +74,7 @@ QString readStoreFile(const QString& path) {
     return line.isEmpty() ? defaultValue() : decodeStoreLine(line);
 }
 
-QString trimStoreValue(const QString& value) {
-    qsizetype b = 0, e = value.size();
-    while (b < e && value[b].unicode() <= u' ') ++b;
-    while (e > b && value[e - 1].unicode() <= u' ') --e;
-    return value.mid(b, e - b);
-}
+QString trimStoreValue(const QString& value) { return trimControls(value); }
 
 QString ReadStore(const App& app, const QString& fileName) {
     return readStoreFile(storePath(app.folder, fileName));

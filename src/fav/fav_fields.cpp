@@ -14,7 +14,7 @@
 namespace kovra {
 
 QByteArray favTextField(const QString& text, int width, int fontCharset) {
-    const QString t = text.trimmed();
+    const QString t = trimControls(text);
     if (t.isEmpty()) return QByteArray(width, '\xFF');
     return favPaddedField(t, width, fontCharset);
 }

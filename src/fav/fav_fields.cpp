@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "access/protected_store.h"
 #include "link/device_text.h"
 #include "shell/app.h"
 #include "shell/codepage.h"
@@ -10,6 +9,7 @@
 #include "shell/format.h"
 #include "shell/session.h"
 #include "shell/ui.h"
+#include "stores/protected_store.h"
 
 namespace kovra {
 

@@ -2,12 +2,12 @@
 // memory blocks and the IBSA logon.
 #include "vnt/vnt_requests.h"
 
-#include "access/protected_store.h"
 #include "link/device_text.h"
 #include "shell/app.h"
 #include "shell/errors.h"
 #include "shell/session.h"
 #include "shell/ui.h"
+#include "stores/protected_store.h"
 #include "vnt/vnt_requests_common.h"
 
 namespace kovra {

@@ -7,19 +7,19 @@
 #include <QDir>
 #include <QFile>
 
+#include "fav/fav_answers.h"
+#include "fav/fav_requests.h"
 #include "integration/emulator/emu_process.h"
 #include "link/comm_settings.h"
 #include "link/fav_link.h"
 #include "link/qt_serial_port.h"
 #include "link/vnt_link.h"
-#include "access/protected_store.h"
-#include "fav/fav_answers.h"
-#include "fav/fav_requests.h"
+#include "stores/protected_store.h"
 #include "tables/tables.h"
+#include "unit/link/link_fixture.h"
 #include "vnt/vnt_codelist_answers.h"
 #include "vnt/vnt_requests.h"
 #include "vnt/vnt_status_answers.h"
-#include "unit/link/link_fixture.h"
 
 namespace kovra::test {
 namespace {

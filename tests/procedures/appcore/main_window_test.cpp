@@ -4,9 +4,9 @@
 
 #include <QFile>
 
-#include "access/protected_store.h"
 #include "appcore/main_window.h"
 #include "fav/fav_answers.h"
+#include "stores/protected_store.h"
 #include "tables/tables.h"
 #include "unit/link/link_fixture.h"
 #include "vnt/vnt_codelist_answers.h"

@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "device.h"
-#include "access/protected_store.h"
 #include "fav/fav_answers.h"
 #include "fav/fav_requests.h"
+#include "stores/protected_store.h"
 #include "unit/link/link_fixture.h"
 #include "vnt/vnt_codelist_answers.h"
 #include "vnt/vnt_requests.h"

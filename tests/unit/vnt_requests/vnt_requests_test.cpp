@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "access/protected_store.h"
 #include "shell/session.h"
+#include "stores/protected_store.h"
 #include "unit/link/link_fixture.h"
 #include "vnt/vnt_requests.h"
 

@@ -2,12 +2,21 @@
 include(GoogleTest)
 
 # kovra_test(NAME LABEL SOURCES... LIBS ...)
+# With KOVRA_INTEGRATION off, a test of the label integration is declared (so
+# that its folder's list still reads) but neither built by default nor run.
 function(kovra_test name label)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} kovra_testsupport GTest::gtest GTest::gmock GTest::gtest_main kovra_options)
+  if(label STREQUAL "integration" AND NOT KOVRA_INTEGRATION)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
   gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Every fuzz target, so that scripts/fuzz.sh builds those and nothing else.
+add_custom_target(kovra_fuzz_targets)
 
 # kovra_fuzz(NAME SOURCE LIBS...): a libFuzzer target when KOVRA_FUZZ is on;
 # otherwise the same entry point linked to a replay driver, so CTest runs the
@@ -16,6 +25,7 @@ function(kovra_fuzz name source)
   add_executable(fuzz_${name} ${source})
   target_link_libraries(fuzz_${name} PRIVATE ${ARGN} kovra_options)
   set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  add_dependencies(kovra_fuzz_targets fuzz_${name})
   if(KOVRA_FUZZ)
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
@@ -33,6 +43,7 @@ endfunction()
 function(kovra_qtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)  # the test classes are Q_OBJECTs
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} kovra_testsupport Qt6::Test Qt6::Widgets kovra_options)
   if(TARGET kovra-emu)
     target_compile_definitions(${name} PRIVATE KOVRA_EMU_PATH="$<TARGET_FILE:kovra-emu>")

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the default preset and runs every benchmark (tests/bench). Figures
-# only: benchmarks are never a pass/fail gate.
+# Builds the benchmarks (tests/bench) in their own Release tree, build/bench,
+# and runs each; arguments go to every benchmark (--benchmark_filter=...).
+# Figures only: benchmarks are never a pass/fail gate.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --preset default >/dev/null
-cmake --build --preset default
-for b in build/default/bench/bench_*; do
+cmake --preset bench >/dev/null
+cmake --build --preset bench
+for b in build/bench/bench/bench_*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"
   "$b" "$@"

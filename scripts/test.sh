@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole test run, as CI does it: dependencies, the default build and every
-# test, then the unit tests once more under AddressSanitizer and UBSan.
+# test, then the unit and procedure tests once more under AddressSanitizer and
+# UBSan (the asan preset builds only those).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -5,12 +5,12 @@
 #include <optional>
 
 #include "access/accounts.h"
-#include "access/protected_store.h"
 #include "shell/app.h"
 #include "shell/errors.h"
 #include "shell/forms.h"
 #include "shell/session.h"
 #include "shell/ui.h"
+#include "stores/protected_store.h"
 #include "tables/tables.h"
 #include "vnt/vnt_requests.h"
 

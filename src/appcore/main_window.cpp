@@ -37,7 +37,14 @@ int readNumber(App& app, const char* key, const char* defaultValue) {
 void readFavAddress(App& app, MainWindowState& window) {
     const QString number = read(app, "F_BROJ_KASE", "000000");
     window.leIBFM = number.left(6);
-    app.s.FavAddr = FavAddrFromText(number);
+    try {
+        app.s.FavAddr = FavAddrFromText(number);
+    } catch (const Error& e) {
+        // A hand-edited address that is no address is reported, and the
+        // steps after it (port, time-out, probe) still run, so the address
+        // button can put it right; FavAddr keeps its value meanwhile.
+        app.ui.message(QStringLiteral("Greska u podesavanju settings.ini - F_BROJ_KASE\r\n") + e.text());
+    }
     app.s.IdKasa = quint8(readNumber(app, "F_IDKASA", "04"));
     app.s.VerzDrz = quint8(readNumber(app, "F_VERZDRZ", "01"));
 }
@@ -92,7 +99,9 @@ void createMainWindow(App& app, MainWindowState& window) {
         window.tipKaseItem = s.DeviceType == 2 ? 1 : s.DeviceType == 3 ? 0 : -1;
         if (window.tipKaseItem == 1) rgTipKaseClick(app, window, 1);
 
-        showFamily(app, window);
+        // A switch that went through has just read the FAV address: reading
+        // it again would only report a bad one a second time.
+        if (!window.favAddressShown) showFamily(app, window);
 
         s.RecTimeout = readNumber(app, "F_REC_TIMEOUT", "40");
         s.CommLogOn = read(app, "F_PISILOG", "FALSE") == QStringLiteral("TRUE");

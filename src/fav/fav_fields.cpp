@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "access/protected_store.h"
 #include "link/device_text.h"
 #include "shell/app.h"
 #include "shell/codepage.h"
@@ -10,11 +9,12 @@
 #include "shell/format.h"
 #include "shell/session.h"
 #include "shell/ui.h"
+#include "stores/protected_store.h"
 
 namespace kovra {
 
 QByteArray favTextField(const QString& text, int width, int fontCharset) {
-    const QString t = text.trimmed();
+    const QString t = trimControls(text);
     if (t.isEmpty()) return QByteArray(width, '\xFF');
     return favPaddedField(t, width, fontCharset);
 }

@@ -12,9 +12,11 @@ struct Session;
 
 // --- requests ---------------------------------------------------------------
 
-// A fixed-width text field: trimmed, cut to `width`, blanks on the right up to
-// it, converted to the device characters. A text empty after trimming is the
-// width filled with 0xFF, the device's mark of an entry not in use.
+// A fixed-width text field: trimmed of blanks and control characters only
+// (trimControls: a no-break space is text), cut to `width`, blanks on the
+// right up to it, converted to the device characters. A text empty after
+// trimming is the width filled with 0xFF, the device's mark of an entry not
+// in use.
 QByteArray favTextField(const QString& text, int width, int fontCharset);
 // The same without the trim and without the 0xFF rule: cut or padded as it
 // stands, then converted.

@@ -6,6 +6,7 @@
 #include "link/fav_link.h"
 #include "shell/app.h"
 #include "shell/clock.h"
+#include "shell/format.h"
 #include "shell/session.h"
 #include "shell/ui.h"
 
@@ -33,6 +34,13 @@ QByteArray byteField(int value) { return QByteArray(1, char(value)); }
 bool fitsSixteenBits(int numberFromOne) { return numberFromOne >= 1 && numberFromOne <= 0x10000; }
 
 bool fitsByte(int value) { return value >= 0 && value <= 0xFF; }
+
+// A refused write: nothing is sent, and no earlier outcome stands for it.
+void refuse(App& app, const QString& line) {
+    app.s.CmdDone = false;
+    app.s.FrameOK = false;
+    app.ui.memo2(line);
+}
 
 }  // namespace
 
@@ -64,10 +72,16 @@ void favCommand101(App& app, int line) {
 
 void favCommand102(App& app, int line) {
     Session& s = app.s;
+    s.CmdLabel = QStringLiteral(" UPIS REKLAMNIH PORUKA ");
+    // The line number travels in one byte: line 256 would overwrite line 0.
+    if (!fitsByte(line)) {
+        refuse(app, QStringLiteral("Funkcija 102 -") + s.CmdLabel + QStringLiteral(" broj ") + QString::number(line) +
+                        QStringLiteral(" nije uradjena ") + kCrLf);
+        return;
+    }
     const auto ibsa = favIbsaSuffix(app);
     if (!ibsa) return;
     s.textLine.number = line;
-    s.CmdLabel = QStringLiteral(" UPIS REKLAMNIH PORUKA ");
     send(app, 102, byteField(line) + favTextField(s.textLine.text, 18, s.FontCharset) + *ibsa);
 }
 
@@ -142,7 +156,7 @@ void favCommand112(App& app, const QString& name, int index, int group, double p
     if (!ibsa) return;
     s.fav.departmentWritten = index;
     QByteArray d = byteField(index);
-    d += name.trimmed().isEmpty() ? QByteArray(18, '\xFF') : favPaddedField(name, 18, s.FontCharset);
+    d += trimControls(name).isEmpty() ? QByteArray(18, '\xFF') : favPaddedField(name, 18, s.FontCharset);
     d += '\0';
     d += char(group * 16 + taxIndex);
     putLe32(d, *cents);
@@ -168,7 +182,9 @@ void favCommand116(App& app) {
     const CurrentArticle& a = s.article;
     s.CmdDone = false;
     s.FrameOK = false;
-    const QString name = a.name.trimmed();
+    // Only blanks and control characters are trimmed: a name of no-break
+    // spaces is a name, not the deletion of the article.
+    const QString name = trimControls(a.name);
     const bool deletion = name.isEmpty();
     s.CmdLabel = deletion ? QStringLiteral(" BRISANJE ARTIKLA ") : QStringLiteral(" UPIS ARTIKLA ");
     const auto cents = favCents(a.price);
@@ -208,9 +224,15 @@ void favCommand118(App& app) {
         app.ui.message(QStringLiteral("Komanda 118 - nekorektan parametar,sifra operatera moze biti od 1 do 25"));
         return;
     }
+    s.CmdLabel = QStringLiteral(" UPIS OPERATERA ");
+    // The password field holds 32 bits: a larger one would be cut to another.
+    if (op.password < 0 || op.password > 0xFFFFFFFFLL) {
+        refuse(app, QStringLiteral("Funkcija 118 -") + s.CmdLabel + QStringLiteral(" broj ") +
+                        QString::number(op.number) + QStringLiteral(" nije uradjena ") + kCrLf);
+        return;
+    }
     const auto ibsa = favIbsaSuffix(app);
     if (!ibsa) return;
-    s.CmdLabel = QStringLiteral(" UPIS OPERATERA ");
     s.fav.operatorWritten = op.number;
     QByteArray d = byteField(op.number - 1);
     d += favTextField(op.name, 18, s.FontCharset);
@@ -222,6 +244,12 @@ void favCommand118(App& app) {
 void favCommand119(App& app, int line) { send(app, 119, byteField(line)); }
 
 void favCommand120(App& app, int line, const QByteArray& row) {
+    // One byte of line number: line 256 would overwrite line 0.
+    if (!fitsByte(line)) {
+        refuse(app, QStringLiteral("Funkcija 120 - broj ") + QString::number(line) + QStringLiteral(" nije uradjena ") +
+                        kCrLf);
+        return;
+    }
     const auto ibsa = favIbsaSuffix(app);
     if (!ibsa) return;
     QByteArray d = byteField(line);

@@ -26,7 +26,9 @@ void favCommand98(App& app, int block);   // program memory block
 void favCommand99(App& app, int block);   // fiscal-memory program block
 void favCommand101(App& app, int line);   // read a header or advertising line
 // Writes the current text line (Session::textLine.text) as line `line`,
-// which becomes the line being written (Session::textLine.number).
+// which becomes the line being written (Session::textLine.number). A line
+// number above 255 (or below 0) is refused with its "nije uradjena" line in
+// Memo2, CmdDone and FrameOK cleared, nothing sent.
 void favCommand102(App& app, int line);
 void favCommand103(App& app);  // system parameters; clears CmdDone first
 void favCommand107(App& app, int index);  // read a tax rate
@@ -43,13 +45,17 @@ void favCommand113(App& app, int index);  // read a group
 // Reads article `article`; refuses numbers outside 1 to 11999 with
 // "Nekorektna šifra artikla!" and sends nothing. Clears CmdDone first.
 void favCommand115(App& app, int article);
-// Writes the current article (Session::article); an empty name deletes it.
-// Clears CmdDone and FrameOK first.
+// Writes the current article (Session::article); a name empty after
+// trimControls deletes it. Clears CmdDone and FrameOK first.
 void favCommand116(App& app);
 void favCommand117(App& app, int number);  // read an operator, 1 to 25
-void favCommand118(App& app);  // write the current operator (Session::op)
+// Writes the current operator (Session::op). A password the 32-bit field
+// cannot hold (above 4294967295, or negative) is refused as favCommand102
+// refuses a line.
+void favCommand118(App& app);
 void favCommand119(App& app, int line);  // read a logo line
 // Writes one logo line: the 27 bytes of the picture row, each bit-reversed.
+// A line number that does not fit its byte is refused as by favCommand102.
 void favCommand120(App& app, int line, const QByteArray& row);
 void favCommand121(App& app);  // end of the PC dialogue
 void favCommand123(App& app, int report, int page);  // report number as counted from 1

@@ -127,6 +127,9 @@ void IspitajFunkciju2(App& app) {
 
 void Send_Fn2(App& app, const QByteArray& frame, int count) {
     Session& s = app.s;
+    // As Send_Fn3: no outcome of an earlier exchange survives this one.
+    s.CmdDone = false;
+    s.FrameOK = false;
     const QByteArray request = frame.left(qBound(0, count, int(frame.size())));
     QStringList trace;
     runExchange(app, [&] {
@@ -184,6 +187,16 @@ QByteArray FavAddrFromText(const QString& text) {
 
 QString StoreFavAddress(App& app, const QString& fieldText) {
     const QString stored = fieldText.trimmed().left(6).rightJustified(6, u'0');
+    // Checked before it is stored: a stored value that is no address would
+    // stop every later start of the program where it reads the address.
+    try {
+        FavAddrFromText(stored);
+    } catch (const Error&) {
+        app.ui.message(QStringLiteral("Adresa kase %1 nije ispravna: dozvoljeno je sest heksadecimalnih "
+                                      "znakova (0-9, A-F).\r\nAdresa nije upisana.")
+                           .arg(stored));
+        return fieldText;
+    }
     const QString key = QStringLiteral("F_BROJ_KASE");
     QString readBack;
     try {

@@ -31,8 +31,9 @@ void NextSeqFav(Session& s);
 // bytes throws kovra::Error.
 QByteArray BuildFavFrame(const Session& s, int command, const QByteArray& data = {});
 
-// One synchronous exchange; sets `LastCmd`, receives with AnalPoprPrijem
-// (at most 40 reads), closes the port and routes through IspitajFunkciju2.
+// One synchronous exchange; clears `CmdDone` and `FrameOK`, sets `LastCmd`,
+// receives with AnalPoprPrijem (at most 40 reads), closes the port and routes
+// through IspitajFunkciju2.
 // Failures as Send_Fn3: "Greska comm Komunikacije: " + text, nothing routed.
 void Send_Fn2(App& app, const QByteArray& frame, int count);
 
@@ -62,9 +63,10 @@ void ProbeFavDevice(App& app, const QString& noAnswerText);
 // The address field's "..." button without its widget: trims the field text,
 // keeps six characters, fills it with "0" on the left, stores it under
 // F_BROJ_KASE, reads it back, sets `FavAddr` and probes the device with FAV
-// command 103. Returns the text the field shows afterwards (the field's own
-// text when the address is not six hex figures: the error is shown in a
-// message box and nothing is sent).
+// command 103. Returns the text the field shows afterwards. A value that is
+// not six hex figures is refused before anything is stored: a message box
+// says so, settings.ini and `FavAddr` stay as they were, nothing is sent,
+// and the field keeps its own text.
 QString StoreFavAddress(App& app, const QString& fieldText);
 
 }  // namespace kovra

@@ -150,6 +150,11 @@ void IspitajFunkciju3(App& app, VntFrameCheck check) {
 
 void Send_Fn3(App& app, const QByteArray& frame, int count) {
     Session& s = app.s;
+    // Every exchange starts with no outcome: a port that fails or a device
+    // that does not answer must not leave the previous exchange's success
+    // standing for this one.
+    s.CmdDone = false;
+    s.FrameOK = false;
     const QByteArray request = frame.left(qBound(0, count, int(frame.size())));
     QStringList trace;
     runExchange(app, [&] {

@@ -37,9 +37,9 @@ QByteArray vntCheckChars(const char* bytes, qsizetype count);
 // LEN stays a byte; a longer request throws kovra::Error.
 QByteArray BuildVntFrame(int seq, int command, const QByteArray& data = {});
 
-// One synchronous exchange: opens the port if it is closed, writes the first
-// `count` bytes of `frame`, traces them, collects the answer into
-// `InputBuffer` (reads of up to 500 bytes, `RecTimeout` each, at most 41,
+// One synchronous exchange: clears `CmdDone` and `FrameOK`, opens the port
+// if it is closed, writes the first `count` bytes of `frame`, traces them,
+// collects the answer into `InputBuffer` (reads of up to 500 bytes, `RecTimeout` each, at most 41,
 // until the first ETX), checks it and moves it to offset 0, closes the port
 // and routes it. Port, trace-file and parser failures end the exchange with
 // "Greska comm Komunikacije: " + text through ReportError. The caller reads

@@ -47,7 +47,9 @@ void ActivityLog::LogWrite(const QString& text) const {
                        FormatDateTime(QStringLiteral("DD-MM-YYYY HH:nn:ss"), clock_.now()));
         if (headerFields) {
             if (const auto fields = headerFields()) {
-                for (int i = 0; i < 5; ++i)
+                // The hook gives the table's column order; the header reads
+                // unit, firm, address, telephone, statistics number.
+                for (const int i : {kHeaderUnit, kHeaderFirm, kHeaderAddress, kHeaderPhone, kHeaderStatNumber})
                     out += lineFor(QStringLiteral("LOG file for ") + fields->value(i));
             }
         }

@@ -248,6 +248,13 @@ QString fitRight(const QString& text, int width) {
     return text.leftJustified(width, u' ', true);
 }
 
+QString trimControls(const QString& text) {
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20) ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20) --end;
+    return text.mid(begin, end - begin);
+}
+
 qint64 moneyToCents(double value) { return static_cast<qint64>(std::nearbyint(value * 100.0)); }
 
 int toInt(const QString& text) {

@@ -25,6 +25,12 @@ QString padRight(const QString& text, int width);
 // Cut to `width`, then blanks on the right up to it (fixed-width fields).
 QString fitRight(const QString& text, int width);
 
+// Drops blanks and control characters (U+0000 to U+0020) at both ends, as
+// settings.ini and the protected stores are trimmed. A no-break space or
+// another Unicode blank is a character of the text and stays, unlike
+// QString::trimmed.
+QString trimControls(const QString& text);
+
 // A money value as whole hundredths: value × 100 rounded to the nearest whole
 // number, halves to the even neighbour.
 qint64 moneyToCents(double value);

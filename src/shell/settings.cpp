@@ -7,17 +7,10 @@
 
 #include "shell/codepage.h"
 #include "shell/errors.h"
+#include "shell/format.h"
 
 namespace kovra {
 namespace {
-
-// Blanks and control characters, as the reader trims them.
-QString trimControls(const QString& s) {
-    qsizetype begin = 0, end = s.size();
-    while (begin < end && s[begin].unicode() <= 0x20) ++begin;
-    while (end > begin && s[end - 1].unicode() <= 0x20) --end;
-    return s.mid(begin, end - begin);
-}
 
 // Lines end in CR LF, LF or a lone CR.
 QList<QByteArray> splitLines(const QByteArray& data) {

@@ -2,12 +2,12 @@
 // memory blocks and the IBSA logon.
 #include "vnt/vnt_requests.h"
 
-#include "access/protected_store.h"
 #include "link/device_text.h"
 #include "shell/app.h"
 #include "shell/errors.h"
 #include "shell/session.h"
 #include "shell/ui.h"
+#include "stores/protected_store.h"
 #include "vnt/vnt_requests_common.h"
 
 namespace kovra {
@@ -133,7 +133,7 @@ void vnt160ReadMemory(App& app, char option, quint32 address) {
 void vnt163IbsaLogon(App& app, const QString& ibsa) {
     if (ibsa.size() != kIbsaLength)
         return;
-    sendVntRequest(app, 163, pcBytes(ibsa, app.s.FontCharset), label(" LOGOVANJE SA IBSA "), true);
+    sendVntRequest(app, 163, pcBytes(ibsa, app.s.FontCharset), label(" LOGOVANJE SA IBSA "));
 }
 
 void vnt163IbsaLogon(App& app) {

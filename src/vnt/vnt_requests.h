@@ -10,8 +10,8 @@ struct App;
 //
 // Each operation checks its parameters (a refused request sends nothing and
 // leaves `CmdDone` as it was; most add their refusal line to Memo2), advances
-// `SeqNo`, builds the whole frame, sets `CmdLabel`, clears `CmdDone` where the
-// command says so, and runs one exchange through Send_Fn3. The caller reads
+// `SeqNo`, builds the whole frame, sets `CmdLabel` and runs one exchange
+// through Send_Fn3, which clears `CmdDone` and `FrameOK` first. The caller reads
 // the outcome from the Session (`CmdDone`, `AnswerText`, the values the
 // answer parsers leave) and from Memo2.
 //

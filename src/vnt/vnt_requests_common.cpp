@@ -17,8 +17,7 @@ int vntMaxRequestData(int command) {
     return command == kCustomerCommand ? kMaxDataCustomer : kMaxData;
 }
 
-void sendVntRequest(App& app, int command, const QByteArray& data, const QString& label,
-                    bool clearsCmdDone) {
+void sendVntRequest(App& app, int command, const QByteArray& data, const QString& label) {
     if (data.size() > vntMaxRequestData(command)) {
         app.ui.memo2(QStringLiteral("Komanda %1 nije poslana: podaci su predugi za jedan zahtjev!\r\n")
                          .arg(command));
@@ -27,8 +26,6 @@ void sendVntRequest(App& app, int command, const QByteArray& data, const QString
     NextSeqVnt(app.s);
     const QByteArray frame = BuildVntFrame(app.s.SeqNo, command, data);
     app.s.CmdLabel = label;
-    if (clearsCmdDone)
-        app.s.CmdDone = false;
     Send_Fn3(app, frame, int(frame.size()));
 }
 

@@ -13,10 +13,9 @@ struct App;
 // line when it is empty) instead of being sent cut or oversized.
 int vntMaxRequestData(int command);
 
-// Advance `SeqNo`, build the frame, set `CmdLabel`, clear `CmdDone` when the
-// command does, and run the exchange.
-void sendVntRequest(App& app, int command, const QByteArray& data, const QString& label,
-                    bool clearsCmdDone = false);
+// Advance `SeqNo`, build the frame, set `CmdLabel` and run the exchange
+// (which clears `CmdDone` first).
+void sendVntRequest(App& app, int command, const QByteArray& data, const QString& label);
 
 // "nnnn" and its kin: exactly `width` figures of the number modulo 10^width.
 QByteArray vntFigures(qint64 value, int width);

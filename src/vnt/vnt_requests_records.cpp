@@ -111,12 +111,12 @@ void vnt107WriteArticle(App& app) {
                             name + kNameEnd + pcBytes(a.barCode, s.FontCharset) + ',' +
                             vntFigures(a.group, 2) + ",1," +
                             FormatFloat(QStringLiteral("#0.000"), 999999.999).toLatin1();
-    sendVntRequest(app, 107, data, QStringLiteral("_P, UPIS ARTIKLA, SIFRA=%1").arg(a.number), true);
+    sendVntRequest(app, 107, data, QStringLiteral("_P, UPIS ARTIKLA, SIFRA=%1").arg(a.number));
 }
 
 void vnt107DeleteArticle(App& app, int articleNo) {
     sendVntRequest(app, 107, "D" + vntDecimal(articleNo),
-                   QStringLiteral("_D, BRISANJE ARTIKLA, SIFRA=%1").arg(articleNo), true);
+                   QStringLiteral("_D, BRISANJE ARTIKLA, SIFRA=%1").arg(articleNo));
 }
 
 void vnt107FindFirstArticle(App& app, char start) {
@@ -124,7 +124,7 @@ void vnt107FindFirstArticle(App& app, char start) {
 }
 
 void vnt107FindNextArticle(App& app) {
-    sendVntRequest(app, 107, "N", QStringLiteral(" PRONADJI NAREDNI ARTIKL "), true);
+    sendVntRequest(app, 107, "N", QStringLiteral(" PRONADJI NAREDNI ARTIKL "));
 }
 
 void vnt112ReadOperator(App& app, int operatorNo) {

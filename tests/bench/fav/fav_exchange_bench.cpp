@@ -7,17 +7,17 @@
 #include <functional>
 
 #include "../link/null_ui.h"
-#include "access/protected_store.h"
+#include "bench/memory_port.h"
 #include "fav/fav_answers.h"
 #include "fav/fav_requests.h"
 #include "link/link.h"
 #include "link/serial_port.h"
-#include "bench/memory_port.h"
 #include "shell/activity_log.h"
 #include "shell/app.h"
 #include "shell/clock.h"
 #include "shell/session.h"
 #include "shell/settings.h"
+#include "stores/protected_store.h"
 #include "tables/tables.h"
 
 using namespace kovra;

@@ -20,7 +20,6 @@
 #include <QtTest>
 
 #include "access/logon.h"
-#include "access/protected_store.h"
 #include "gui/entry_runner.h"
 #include "gui/keyboard_layouts.h"
 #include "gui/splash.h"
@@ -28,6 +27,7 @@
 #include "gui/tray.h"
 #include "shell/errors.h"
 #include "shell/session.h"
+#include "stores/protected_store.h"
 #include "tables/tables.h"
 #include "window_fixture.h"
 

@@ -7,19 +7,19 @@
 #include <QDir>
 #include <QFile>
 
+#include "fav/fav_answers.h"
+#include "fav/fav_requests.h"
 #include "integration/emulator/emu_process.h"
 #include "link/comm_settings.h"
 #include "link/fav_link.h"
 #include "link/qt_serial_port.h"
 #include "link/vnt_link.h"
-#include "access/protected_store.h"
-#include "fav/fav_answers.h"
-#include "fav/fav_requests.h"
+#include "stores/protected_store.h"
 #include "tables/tables.h"
+#include "unit/link/link_fixture.h"
 #include "vnt/vnt_codelist_answers.h"
 #include "vnt/vnt_requests.h"
 #include "vnt/vnt_status_answers.h"
-#include "unit/link/link_fixture.h"
 
 namespace kovra::test {
 namespace {
@@ -180,6 +180,48 @@ TEST(CommandsAgainstEmulator, FavArticleWrittenAndReadBackIntoTheTable) {
     EXPECT_EQ(tables.f_roba.asString("F_NAZIV_ROBE"), QStringLiteral("Šljivovica 0,7"));
     EXPECT_DOUBLE_EQ(tables.f_roba.asFloat("F_CIJENA_ROBE"), 24.90);
     EXPECT_EQ(f.ui.eventsOf(QStringLiteral("balloon")), QStringList());
+}
+
+// The device goes away after an answered write: the next writes go
+// unanswered (or fail at the port) and must not report the success of the
+// one before. Short reads after the stop keep the silence brief.
+TEST(CommandsAgainstEmulator, WritesAfterTheDeviceStoppedReportNoSuccess) {
+    {
+        SCOPED_TRACE("VNT");
+        EmuLink f("vnt");
+        f.s.DeviceType = 3;
+        f.link.vntParsers.clear();
+        installVntStatusParsers(f.link);
+        vnt150WriteParameter(f.live, 5, QStringLiteral("1"));
+        ASSERT_TRUE(f.s.CmdDone) << f.ui.memo2Lines.join(u'|').toStdString();
+        EXPECT_EQ(f.emu.stop(), 0);
+        f.s.RecTimeout = 20;
+        vnt150WriteParameter(f.live, 5, QStringLiteral("1"));
+        EXPECT_FALSE(f.s.CmdDone);
+        EXPECT_FALSE(f.s.FrameOK);
+    }
+    {
+        SCOPED_TRACE("FAV");
+        EmuLink f("fav");
+        f.s.DeviceType = 2;
+        f.s.IdKasa = 1;
+        f.s.VerzDrz = 17;
+        f.link.favParsers.clear();
+        installFavParsers(f.link);
+        WriteIbsaStore(f.live, QStringLiteral("1234567890123456"));
+        f.s.op = CurrentOperator{4, QStringLiteral("Pera"), 4711};
+        favCommand118(f.live);
+        ASSERT_TRUE(f.s.CmdDone) << f.ui.memo2Lines.join(u'|').toStdString();
+        EXPECT_EQ(f.emu.stop(), 0);
+        f.s.RecTimeout = 20;
+        favCommand118(f.live);
+        EXPECT_FALSE(f.s.CmdDone);
+        f.s.CmdDone = true;
+        f.s.taxRates = {17.0, 8.0, 0.0, kTaxRateUnset};
+        favCommand108(f.live);
+        EXPECT_FALSE(f.s.CmdDone);
+        EXPECT_FALSE(f.s.FrameOK);
+    }
 }
 
 }  // namespace

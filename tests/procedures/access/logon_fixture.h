@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 
 #include "access/logon.h"
-#include "access/protected_store.h"
+#include "stores/protected_store.h"
 #include "tables/tables.h"
 #include "unit/link/link_fixture.h"
 

@@ -4,9 +4,9 @@
 
 #include <QFile>
 
-#include "access/protected_store.h"
 #include "appcore/main_window.h"
 #include "fav/fav_answers.h"
+#include "stores/protected_store.h"
 #include "tables/tables.h"
 #include "unit/link/link_fixture.h"
 #include "vnt/vnt_codelist_answers.h"
@@ -116,6 +116,27 @@ TEST(CreateMainWindow, RegisterNumberNotANumberIsReportedAndCreationGoesOn) {
     EXPECT_TRUE(f.ui.messages[0].startsWith(
         QStringLiteral("Greska u podesavanju settings.ini - ik dkase mora biti broj\r\n")));
     EXPECT_EQ(f.commandsSent(), QList<int>{74});
+}
+
+TEST(CreateMainWindow, StoredFavAddressThatIsNoAddressIsReportedOnceAndCreationGoesOn) {
+    WindowFixture f;
+    f.set("F_FISKUREDJ", QStringLiteral("2"));
+    f.set("F_BROJ_KASE", QStringLiteral("0012ZZ"));
+    f.set("F_IDKASA", QStringLiteral("07"));
+    f.set("F_REC_TIMEOUT", QStringLiteral("75"));
+    f.set("F_FONT_CHARSET", QStringLiteral("238"));
+    createMainWindow(f.full, f.window);
+    EXPECT_EQ(f.ui.messages, QStringList{QStringLiteral("Greska u podesavanju settings.ini - F_BROJ_KASE\r\n"
+                                                        "'$ZZ' is not a valid integer value")});
+    EXPECT_EQ(f.window.leIBFM, QStringLiteral("0012ZZ"));
+    EXPECT_EQ(f.window.mainMenu, Family::Fav);
+    EXPECT_EQ(f.s.FavAddr, QByteArray(3, '\0'));
+    // The steps after the address: frame bytes, time-out, port, font, probe.
+    EXPECT_EQ(f.s.IdKasa, 7);
+    EXPECT_EQ(f.s.RecTimeout, 75);
+    EXPECT_EQ(f.port.settings().baudRate, 57600);
+    EXPECT_EQ(f.s.FontCharset, 238);
+    EXPECT_EQ(f.commandsSent(), QList<int>{103});
 }
 
 TEST(CreateMainWindow, PortFailureEndsTheSequenceWithNobodyLoggedOn) {

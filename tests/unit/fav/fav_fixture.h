@@ -3,9 +3,9 @@
 // of the emulator's address (IdKasa 1, VerzDrz 17, address 000000), the
 // parsers installed, an IBSA number in vga3d.dat, and the code-list tables
 // on request.
-#include "access/protected_store.h"
 #include "fav/fav_answers.h"
 #include "fav/fav_requests.h"
+#include "stores/protected_store.h"
 #include "tables/tables.h"
 #include "unit/link/link_fixture.h"
 

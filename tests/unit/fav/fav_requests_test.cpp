@@ -52,6 +52,10 @@ QByteArray articleData(int numberLess1, const QByteArray& name36, const QByteArr
 
 const QByteArray kBar123 = bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x23});
 
+// Three no-break spaces, and their device bytes (0xA0 in both code pages).
+const QString kNoBreak3(3, QChar(0x00A0));
+const QByteArray kNoBreakBytes3 = filled(3, 0xA0);
+
 const RequestCase kCases[] = {
     {"article write with the IBSA suffix",
      [](auto& f) {
@@ -186,6 +190,86 @@ const RequestCase kCases[] = {
     {"logo line with its bits reversed",
      [](auto& f) { favCommand120(f.app, 2, bytes({0x01, 0x80, 0xF0, 0x35}) + filled(23, 0xFF)); },
      {{120, bytes({2, 0x80, 0x01, 0x0F, 0xAC}) + filled(23, 0xFF) + kIbsa}}, {}, {}, {}},
+    // Only blanks and control characters are trimmed: a name of no-break
+    // spaces is a name. Trimmed away, it would delete the article or empty
+    // the entry (18 bytes 0xFF).
+    {"article name of no-break spaces is written, not deleted",
+     [](auto& f) {
+         setArticle(f.s, 7, kNoBreak3, "", 2, 3, 1.0);
+         favCommand116(f.app);
+     },
+     {{116, articleData(6, kNoBreakBytes3 + blanks(33), filled(7, 0), 2, 2, bytes({0x64, 0, 0, 0}))}},
+     " UPIS ARTIKLA ", {}, {}},
+    {"article name of blanks, tabs and line ends deletes it",
+     [](auto& f) {
+         setArticle(f.s, 7, " \t\r\n ", "", 2, 3, 1.0);
+         favCommand116(f.app);
+     },
+     {{116, articleData(6, filled(36, 0xFF), filled(7, 0), 2, 2, bytes({0x64, 0, 0, 0}))}},
+     " BRISANJE ARTIKLA ", {}, {}},
+    {"operator name of no-break spaces",
+     [](auto& f) {
+         f.s.op = CurrentOperator{3, kNoBreak3, 7};
+         favCommand118(f.app);
+     },
+     {{118, bytes({2}) + kNoBreakBytes3 + blanks(15) + bytes({0, 7, 0, 0, 0}) + kIbsa}}, " UPIS OPERATERA ", {},
+     {}},
+    {"customer name of no-break spaces",
+     [](auto& f) { favCommand126(f.app, CurrentCustomer{2, "4200123456789", kNoBreak3, {"", "", ""}}); },
+     {{126, bytes({1, 0}) + "4200123456789" + kNoBreakBytes3 + blanks(15) + filled(3 * 18, 0xFF) + kIbsa}},
+     " UPIS KUPCA ", {}, {}},
+    {"department name of no-break spaces",
+     [](auto& f) { favCommand112(f.app, kNoBreak3, 7, 0, 0, 0); },
+     {{112, bytes({7}) + kNoBreakBytes3 + blanks(15) + filled(6, 0) + kIbsa}}, " UPIS POGRUPE/ODJELJENJA ", {}, {}},
+    {"text line of no-break spaces",
+     [](auto& f) {
+         f.s.textLine.text = kNoBreak3;
+         favCommand102(f.app, 3);
+     },
+     {{102, bytes({3}) + kNoBreakBytes3 + blanks(15) + kIbsa}}, " UPIS REKLAMNIH PORUKA ", {}, {}},
+    // Numbers beyond their field are refused, not cut onto another value.
+    {"operator password 4294967295 is the largest the field holds",
+     [](auto& f) {
+         f.s.op = CurrentOperator{3, "Pera", 4294967295LL};
+         favCommand118(f.app);
+     },
+     {{118, bytes({2}) + "Pera" + blanks(14) + bytes({0, 0xFF, 0xFF, 0xFF, 0xFF}) + kIbsa}}, " UPIS OPERATERA ", {},
+     {}},
+    {"operator password 4294967296 is refused",
+     [](auto& f) {
+         f.s.op = CurrentOperator{3, "Pera", 4294967296LL};
+         favCommand118(f.app);
+     },
+     {}, " UPIS OPERATERA ", {}, {"Funkcija 118 - UPIS OPERATERA  broj 3 nije uradjena \r\n"}},
+    {"negative operator password is refused",
+     [](auto& f) {
+         f.s.op = CurrentOperator{3, "Pera", -1};
+         favCommand118(f.app);
+     },
+     {}, " UPIS OPERATERA ", {}, {"Funkcija 118 - UPIS OPERATERA  broj 3 nije uradjena \r\n"}},
+    {"text line 255 is the last the byte holds",
+     [](auto& f) {
+         f.s.textLine.text = "A";
+         favCommand102(f.app, 255);
+     },
+     {{102, bytes({255}) + "A" + blanks(17) + kIbsa}}, " UPIS REKLAMNIH PORUKA ", {}, {}},
+    {"text line 256 is refused",
+     [](auto& f) {
+         f.s.textLine.text = "A";
+         favCommand102(f.app, 256);
+     },
+     {}, " UPIS REKLAMNIH PORUKA ", {}, {"Funkcija 102 - UPIS REKLAMNIH PORUKA  broj 256 nije uradjena \r\n"}},
+    {"text line -1 is refused",
+     [](auto& f) {
+         f.s.textLine.text = "A";
+         favCommand102(f.app, -1);
+     },
+     {}, " UPIS REKLAMNIH PORUKA ", {}, {"Funkcija 102 - UPIS REKLAMNIH PORUKA  broj -1 nije uradjena \r\n"}},
+    {"logo line 255 is the last the byte holds",
+     [](auto& f) { favCommand120(f.app, 255, filled(27, 0)); },
+     {{120, bytes({255}) + filled(27, 0) + kIbsa}}, {}, {}, {}},
+    {"logo line 256 is refused", [](auto& f) { favCommand120(f.app, 256, filled(27, 0)); }, {}, {}, {},
+     {"Funkcija 120 - broj 256 nije uradjena \r\n"}},
     {"drawer opening carries the IBSA only", [](auto& f) { favCommand41(f.app); }, {{41, kIbsa}},
      " OTVARANJE LADICE ", {}, {}},
     {"reads by number", [](auto& f) {
@@ -257,6 +341,26 @@ TEST(FavArticleWrite, FrameOfArticle1) {
     // No answer came: the flags the request cleared stay clear.
     EXPECT_FALSE(f.s.CmdDone);
     EXPECT_FALSE(f.s.FrameOK);
+}
+
+// A refused write leaves no earlier success standing for it.
+TEST(FavWriteRequests, RefusalsClearTheOutcome) {
+    const std::function<void(App&)> refused[] = {
+        [](App& a) {
+            a.s.op = CurrentOperator{3, QStringLiteral("Pera"), 4294967296LL};
+            favCommand118(a);
+        },
+        [](App& a) { favCommand102(a, 256); },
+        [](App& a) { favCommand120(a, 300, {}); },
+    };
+    for (const auto& run : refused) {
+        FavCommandFixture f;
+        f.s.CmdDone = f.s.FrameOK = true;
+        run(f.app);
+        EXPECT_TRUE(f.port.written.isEmpty());
+        EXPECT_FALSE(f.s.CmdDone);
+        EXPECT_FALSE(f.s.FrameOK);
+    }
 }
 
 TEST(FavSystemParameters, WorkedExampleFrame) {

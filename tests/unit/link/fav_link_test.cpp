@@ -147,15 +147,14 @@ TEST(FavExchange, RefusedAndMissingAnswers) {
         std::function<void(ScriptedSerialPort&)> device;
         QStringList memo2;
         int reads;
-        bool frameOk;
     } cases[] = {
-        {"default F_IDKASA", 4, {}, {QStringLiteral("Neispravan format odziva!")}, 1, false},
-        {"no answer: 40 reads", 1, [](ScriptedSerialPort& p) { p.onWrite = nullptr; }, {}, 40, true},
+        {"default F_IDKASA", 4, {}, {QStringLiteral("Neispravan format odziva!")}, 1},
+        {"no answer: 40 reads", 1, [](ScriptedSerialPort& p) { p.onWrite = nullptr; }, {}, 40},
         {"AA 02 header", 1,
          [](ScriptedSerialPort& p) {
              p.onWrite = [](const QByteArray&, ScriptedSerialPort& q) { q.queue(bytes({0xAA, 0x02, 0x11})); };
          },
-         {}, 1, true},
+         {}, 1},
         {"broken check byte", 1,
          [](ScriptedSerialPort& p) {
              p.onWrite = [](const QByteArray& r, ScriptedSerialPort& q) {
@@ -164,19 +163,21 @@ TEST(FavExchange, RefusedAndMissingAnswers) {
                  q.queue(a);
              };
          },
-         {QStringLiteral("Neispravan format odziva!")}, 1, false},
+         {QStringLiteral("Neispravan format odziva!")}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FavFixture f;
         f.s.IdKasa = quint8(c.idKasa);
-        f.s.FrameOK = true;
+        f.s.CmdDone = f.s.FrameOK = true;  // left by an earlier exchange
         if (c.device) c.device(f.port);
         f.send(103);
         EXPECT_TRUE(f.routed.isEmpty());
         EXPECT_EQ(f.ui.eventsOf(QStringLiteral("memo2")), c.memo2);
         EXPECT_EQ(f.port.reads(), c.reads);
-        EXPECT_EQ(f.s.FrameOK, c.frameOk);  // cleared only when an answer began
+        // Cleared by the exchange, whether an answer began or not.
+        EXPECT_FALSE(f.s.FrameOK);
+        EXPECT_FALSE(f.s.CmdDone);
     }
 }
 
@@ -226,13 +227,33 @@ TEST(FavAddress, FailuresLeaveTheirMessages) {
         EXPECT_EQ(f.ui.messages, QStringList{QStringLiteral("Upis parametra F_BROJ_KASE nije uspio!")});
         EXPECT_EQ(f.s.FavAddr, QByteArray(3, '\0'));
     }
-    {
-        SCOPED_TRACE("not hex");
+}
+
+// A value that is no address is refused before it is stored: stored, it
+// would stop every later start where the address is read.
+TEST(FavAddress, ValueThatIsNoAddressIsRefusedAndNothingIsStored) {
+    const struct {
+        QString field;   // as typed
+        QString stored;  // as it would have been stored
+    } cases[] = {
+        {QStringLiteral("12G4"), QStringLiteral("0012G4")},
+        {QStringLiteral("12ZZ"), QStringLiteral("0012ZZ")},
+        {QStringLiteral(" 1A 2B "), QStringLiteral("01A 2B")},
+        {QStringLiteral("-1"), QStringLiteral("0000-1")},
+        {QStringLiteral("ĐĐ"), QStringLiteral("0000ĐĐ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
         FavFixture f;
+        f.link.favCommand103 = [&](App&) { f.send(103); };
         f.s.FavAddr = bytes({1, 2, 3});
-        EXPECT_EQ(StoreFavAddress(f.app, QStringLiteral("12G4")), QStringLiteral("12G4"));
-        // "0012G4": the third pair is not hex.
-        EXPECT_EQ(f.ui.messages, QStringList{QStringLiteral("'$G4' is not a valid integer value")});
+        const QByteArray before = f.folder.read(QStringLiteral("settings.ini"));
+        EXPECT_EQ(StoreFavAddress(f.app, c.field), c.field);
+        EXPECT_EQ(f.ui.messages,
+                  QStringList{QStringLiteral("Adresa kase ") + c.stored +
+                              QStringLiteral(" nije ispravna: dozvoljeno je sest heksadecimalnih znakova "
+                                             "(0-9, A-F).\r\nAdresa nije upisana.")});
+        EXPECT_EQ(f.folder.read(QStringLiteral("settings.ini")), before);
         EXPECT_EQ(f.s.FavAddr, bytes({1, 2, 3}));
         EXPECT_TRUE(f.port.written.isEmpty());
     }

@@ -309,9 +309,8 @@ TEST(VntExchange, PortAndParserFailuresAreReported) {
         EXPECT_TRUE(balloons[0].startsWith(QStringLiteral("Greska!!|Greska comm Komunikacije: ") + c.text))
             << balloons[0].toStdString();
         EXPECT_TRUE(f.activityLog().contains(QStringLiteral(" : Greska comm Komunikacije: ") + c.text));
-        if (QString(c.name) != QStringLiteral("parser")) {
-            EXPECT_TRUE(f.s.CmdDone);  // as it was
-        }
+        // The failed exchange reports no success, whatever the one before did.
+        EXPECT_FALSE(f.s.CmdDone);
         EXPECT_TRUE(f.routed.isEmpty());
     }
 }

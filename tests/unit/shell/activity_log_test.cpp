@@ -41,10 +41,12 @@ TEST_F(LogFixture, NewDayStartsWithHeaderThenLinesAppend) {
 
 TEST_F(LogFixture, HeaderCarriesBusinessUnitFieldsOnceTablesAreOpen) {
     settingsFile("EMULATOR=DA\r\n");
+    // The hook gives the columns in the table's order: unit, telephone,
+    // firm, address, statistics number.
     log.headerFields = [] {
         return std::optional<QStringList>(
-            {QStringLiteral("Radnja 1"), QStringLiteral("Firma d.o.o."), QStringLiteral("Ulica 5"),
-             QStringLiteral("051 111"), QString()});
+            {QStringLiteral("Radnja 1"), QStringLiteral("051 111"), QStringLiteral("Firma d.o.o."),
+             QStringLiteral("Ulica 5"), QStringLiteral("4401234560001")});
     };
     log.LogWrite(QStringLiteral("Sigurnosne opcije postavljene"));
     EXPECT_EQ(dir.read(today),
@@ -53,7 +55,7 @@ TEST_F(LogFixture, HeaderCarriesBusinessUnitFieldsOnceTablesAreOpen) {
                          "E 05-03-2024 14:22:01 : LOG file for Firma d.o.o.\r\n"
                          "E 05-03-2024 14:22:01 : LOG file for Ulica 5\r\n"
                          "E 05-03-2024 14:22:01 : LOG file for 051 111\r\n"
-                         "E 05-03-2024 14:22:01 : LOG file for \r\n"
+                         "E 05-03-2024 14:22:01 : LOG file for 4401234560001\r\n"
                          "E 05-03-2024 14:22:01 : Sigurnosne opcije postavljene\r\n"));
 }
 

@@ -3,6 +3,7 @@
 #include "shell/activity_log.h"
 #include "shell/clock.h"
 #include "shell/errors.h"
+#include "shell/format.h"
 #include "shell/settings.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
@@ -144,9 +145,15 @@ TEST_F(Database, LogHeaderComesFromTheCurrentHeaderRow) {
         db.f_objekat.post();
         log.LogWrite(QStringLiteral("start"));
         const QByteArray text = folder.read(QFileInfo(log.fileNameFor(clock.now())).fileName());
-        for (const char* line : {"LOG file for Prodavnica 1", "LOG file for 051/123", "LOG file for Firma",
-                                 "LOG file for Ulica 2", "LOG file for JIB 44"})
-            EXPECT_TRUE(text.contains(line)) << line;
+        // The whole file: the header names unit, firm, address, telephone and
+        // statistics number in this order.
+        const QByteArray when = FormatDateTime(QStringLiteral("DD-MM-YYYY HH:nn:ss"), clock.now()).toLatin1();
+        const QByteArray stamp = "R " + when + " : ";
+        QByteArray expected = stamp + "LOG file created : " + when + "\r\n";
+        for (const char* line : {"LOG file for Prodavnica 1", "LOG file for Firma", "LOG file for Ulica 2",
+                                 "LOG file for 051/123", "LOG file for JIB 44", "start"})
+            expected += stamp + line + "\r\n";
+        EXPECT_EQ(text, expected);
     }
     EXPECT_FALSE(log.headerFields);  // the data module took its hook along
 }

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "access/protected_store.h"
 #include "shell/session.h"
+#include "stores/protected_store.h"
 #include "unit/link/link_fixture.h"
 #include "vnt/vnt_requests.h"
 
@@ -32,8 +32,8 @@ QByteArray requestFrame(int seq, int command, const QByteArray& data) {
 }
 
 // Every case starts from SeqNo 0x1F (so the frame carries 0x20) and CmdDone
-// set, so that a refusal can be seen to leave it, and a clearing request to
-// clear it before the exchange.
+// set, so that a refusal can be seen to leave it, and an exchange to clear it
+// before the request goes out.
 struct RequestFixture : LinkFixture {
     QList<bool> cmdDoneAtWrite;
     RequestFixture() {
@@ -50,7 +50,6 @@ struct Case {
     int command;           // 0: refused, nothing may be sent
     QByteArray data;       // the data bytes of the frame
     QString label;         // CmdLabel; for a refusal, the Memo2 line (empty: none)
-    bool clearsCmdDone = false;
 };
 
 void noSetup(Session&) {}
@@ -100,13 +99,13 @@ const Case kCases[] = {
     {"107 R 12345", noSetup, [](App& a) { vnt107ReadArticle(a, 12345); }, 107, "R2345",
      QStringLiteral("_R, CITANJE ARTIKLA, SIFRA=12345")},
     {"107 P", article, vnt107WriteArticle, 107, "P\xC5" + kArticleTail,
-     QStringLiteral("_P, UPIS ARTIKLA, SIFRA=5"), true},
+     QStringLiteral("_P, UPIS ARTIKLA, SIFRA=5")},
     {"107 P empty bar code", [](Session& s) { article(s); s.article.barCode = QStringLiteral("   "); },
      vnt107WriteArticle, 107, "P\xC5" "0005,12.50,Mlijeko\n0,03,1,999999.999",
-     QStringLiteral("_P, UPIS ARTIKLA, SIFRA=5"), true},
+     QStringLiteral("_P, UPIS ARTIKLA, SIFRA=5")},
     {"107 P bar code 0000", [](Session& s) { article(s); s.article.barCode = QStringLiteral("0000"); },
      vnt107WriteArticle, 107, "P\xC5" "0005,12.50,Mlijeko\n0,03,1,999999.999",
-     QStringLiteral("_P, UPIS ARTIKLA, SIFRA=5"), true},
+     QStringLiteral("_P, UPIS ARTIKLA, SIFRA=5")},
     {"107 P long name, long bar code, tax K, group 123",
      [](Session& s) {
          article(s);
@@ -117,22 +116,22 @@ const Case kCases[] = {
          s.article.price = 0.005;
      },
      vnt107WriteArticle, 107, "P\xCA" "0005,0.01,Mlijeko trajno 2.8\n12345678901,23,1,999999.999",
-     QStringLiteral("_P, UPIS ARTIKLA, SIFRA=5"), true},
+     QStringLiteral("_P, UPIS ARTIKLA, SIFRA=5")},
     {"107 P national letter, FontCharset 238",
      [](Session& s) { article(s); s.article.name = QStringLiteral("Čaj"); s.FontCharset = 238; s.article.taxIndex = 0; },
      vnt107WriteArticle, 107, "P\xC0" "0005,12.50,\x84" "aj\n123,03,1,999999.999",
-     QStringLiteral("_P, UPIS ARTIKLA, SIFRA=5"), true},
+     QStringLiteral("_P, UPIS ARTIKLA, SIFRA=5")},
     {"107 P national letter, FontCharset 1",
      [](Session& s) { article(s); s.article.name = QStringLiteral("čaj"); s.article.taxIndex = 2; },
      vnt107WriteArticle, 107, "P\xA3" "0005,12.50,\xE8" "aj\n123,03,1,999999.999",
-     QStringLiteral("_P, UPIS ARTIKLA, SIFRA=5"), true},
+     QStringLiteral("_P, UPIS ARTIKLA, SIFRA=5")},
     {"107 P tax index without a letter", [](Session& s) { article(s); s.article.taxIndex = 4; },
      vnt107WriteArticle, 0, {}, QStringLiteral("Broj odjeljenja ili sifra poreske stope izvan dopustenog opsega")},
     {"107 D", noSetup, [](App& a) { vnt107DeleteArticle(a, 12345); }, 107, "D12345",
-     QStringLiteral("_D, BRISANJE ARTIKLA, SIFRA=12345"), true},
+     QStringLiteral("_D, BRISANJE ARTIKLA, SIFRA=12345")},
     {"107 F", noSetup, [](App& a) { vnt107FindFirstArticle(a); }, 107, QByteArray("F\0", 2),
      QStringLiteral(" PRONADJI PRVI ARTIKL ")},
-    {"107 N", noSetup, vnt107FindNextArticle, 107, "N", QStringLiteral(" PRONADJI NAREDNI ARTIKL "), true},
+    {"107 N", noSetup, vnt107FindNextArticle, 107, "N", QStringLiteral(" PRONADJI NAREDNI ARTIKL ")},
     {"112 operator 1", noSetup, [](App& a) { vnt112ReadOperator(a, 1); }, 112, "01",
      QStringLiteral(" CITANJE PODATAKA O OPERATERU BROJ 1 ")},
     {"112 operator 20", noSetup, [](App& a) { vnt112ReadOperator(a, 20); }, 112, "20",
@@ -235,7 +234,7 @@ const Case kCases[] = {
     {"160 Q", noSetup, [](App& a) { vnt160ReadMemory(a, 'Q', 0x20); }, 0, {},
      QStringLiteral("Neispravan parametar Option za komandu 160!")},
     {"163 16 figures", noSetup, [](App& a) { vnt163IbsaLogon(a, QStringLiteral("1234567890123456")); }, 163,
-     "1234567890123456", QStringLiteral(" LOGOVANJE SA IBSA "), true},
+     "1234567890123456", QStringLiteral(" LOGOVANJE SA IBSA ")},
     {"163 15 figures", noSetup, [](App& a) { vnt163IbsaLogon(a, QStringLiteral("123456789012345")); }, 0, {},
      QString()},
     {"166", noSetup, vnt166PrintParameters, 166, {}, QStringLiteral(" STAMPANJE SISTEMSKIH PARAMETARA ")},
@@ -272,8 +271,9 @@ TEST(VntRequests, CatalogueFramesLabelsAndRefusals) {
                   requestFrame(0x20, c.command, data).toHex(' ').toStdString());
         EXPECT_LE(f.port.written[0].size(), c.command == 152 ? 201 : 101);
         EXPECT_EQ(f.s.CmdLabel, label);
+        // Every exchange starts without the outcome of the one before.
         ASSERT_EQ(f.cmdDoneAtWrite.size(), 1);
-        EXPECT_EQ(f.cmdDoneAtWrite[0], !c.clearsCmdDone);
+        EXPECT_FALSE(f.cmdDoneAtWrite[0]);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "access/store_cipher.h"
+#include "stores/store_cipher.h"
 
 #include <openssl/evp.h>
 

@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <cstdint>
 
-#include "access/protected_store.h"
 #include "shell/errors.h"
+#include "stores/protected_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

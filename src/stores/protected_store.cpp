@@ -1,4 +1,4 @@
-#include "access/protected_store.h"
+#include "stores/protected_store.h"
 
 #include <openssl/rand.h>
 
@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "access/store_cipher.h"
 #include "shell/activity_log.h"
 #include "shell/app.h"
 #include "shell/clock.h"
@@ -15,6 +14,7 @@
 #include "shell/errors.h"
 #include "shell/format.h"
 #include "shell/ui.h"
+#include "stores/store_cipher.h"
 
 namespace kovra {
 
@@ -74,12 +74,7 @@ QString readStoreFile(const QString& path) {
     return line.isEmpty() ? defaultValue() : decodeStoreLine(line);
 }
 
-QString trimStoreValue(const QString& value) {
-    qsizetype b = 0, e = value.size();
-    while (b < e && value[b].unicode() <= u' ') ++b;
-    while (e > b && value[e - 1].unicode() <= u' ') --e;
-    return value.mid(b, e - b);
-}
+QString trimStoreValue(const QString& value) { return trimControls(value); }
 
 QString ReadStore(const App& app, const QString& fileName) {
     return readStoreFile(storePath(app.folder, fileName));

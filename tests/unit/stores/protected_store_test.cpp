@@ -3,14 +3,14 @@
 #include <QDir>
 #include <QFile>
 
-#include "access/protected_store.h"
-#include "access/store_cipher.h"
 #include "shell/activity_log.h"
 #include "shell/app.h"
 #include "shell/clock.h"
 #include "shell/errors.h"
 #include "shell/session.h"
 #include "shell/settings.h"
+#include "stores/protected_store.h"
+#include "stores/store_cipher.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
 

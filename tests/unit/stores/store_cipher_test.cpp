@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "access/store_cipher.h"
 #include "shell/errors.h"
+#include "stores/store_cipher.h"
 
 using namespace kovra;
 

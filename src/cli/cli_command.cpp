@@ -1,6 +1,7 @@
 #include "cli/cli_command.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -292,7 +293,31 @@ int detect(const CliCommand& command, const QString& home, std::FILE* out) {
         // An address that is not six hex figures: the device's own 000000.
     }
     const ScanResult result = scan.run();
-    for (const PortFinding& p : result.ports) print(out, findingLine(p));
+    for (const PortFinding& p : result.ports) {
+        if (!command.json) {
+            print(out, findingLine(p));
+            continue;
+        }
+        QJsonObject o{{QStringLiteral("kind"), QStringLiteral("detect")},
+                      {QStringLiteral("port"), p.number},
+                      {QStringLiteral("path"), QDir::toNativeSeparators(p.path)}};
+        switch (p.state) {
+        case PortFinding::State::Nothing: o.insert(QStringLiteral("found"), QStringLiteral("none")); break;
+        case PortFinding::State::Busy: o.insert(QStringLiteral("found"), QStringLiteral("busy")); break;
+        case PortFinding::State::Found:
+            o.insert(QStringLiteral("found"), scanFamilyName(p.family));
+            o.insert(QStringLiteral("baud"), p.baud);
+            if (p.family == ScanFamily::Fav) {
+                o.insert(QStringLiteral("F_IDKASA"), p.idKasa);
+                o.insert(QStringLiteral("F_VERZDRZ"), p.verzDrz);
+            } else {
+                o.insert(QStringLiteral("status"), p.statusHex);
+            }
+            o.insert(QStringLiteral("lines"), QJsonArray::fromStringList(p.lines));
+            break;
+        }
+        CliUi({}, out, true).json(o);
+    }
     const PortFinding* found = result.firstFound();
     if (!found) return kExitNoDevice;
     if (command.detectApply) return applyFinding(command, home, *found, out);

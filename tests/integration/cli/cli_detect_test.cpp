@@ -4,6 +4,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSerialPort>
 
 #include <memory>
@@ -171,6 +174,30 @@ TEST(CliDetect, ApplyWaitsForTheFolderLock) {
     EXPECT_TRUE(r.lines.isEmpty());
     // Plain detect takes no folder lock.
     EXPECT_EQ(h.run(args({"detect"})).exitCode, 0);
+}
+
+TEST(CliDetect, JsonGivesOneObjectPerPortThenTheOutcome) {
+    DetectHome h;
+    h.silentPort(1);
+    h.device(2, args({"--family", "vnt"}));
+    const CliRun r = h.run(args({"--json", "detect"}));
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    QList<QJsonObject> got;
+    for (const QString& line : r.lines) got << QJsonDocument::fromJson(line.toUtf8()).object();
+    const QList<QJsonObject> expected{
+        {{QStringLiteral("kind"), QStringLiteral("detect")},
+         {QStringLiteral("port"), 1},
+         {QStringLiteral("path"), h.port(1)},
+         {QStringLiteral("found"), QStringLiteral("none")}},
+        {{QStringLiteral("kind"), QStringLiteral("detect")},
+         {QStringLiteral("port"), 2},
+         {QStringLiteral("path"), h.port(2)},
+         {QStringLiteral("found"), QStringLiteral("vnt")},
+         {QStringLiteral("baud"), 9600},
+         {QStringLiteral("status"), QStringLiteral("808080808080")},
+         {QStringLiteral("lines"), QJsonArray{kVntStatus}}},
+        {{QStringLiteral("outcome"), QStringLiteral("done")}, {QStringLiteral("exit"), 0}}};
+    EXPECT_EQ(got, expected);
 }
 
 TEST(DeviceScanPty, StoppedHalfWay) {

@@ -36,7 +36,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption trace(QStringLiteral("trace"),
                                    QStringLiteral("Write every frame received and sent, in hex."),
                                    QStringLiteral("FILE"));
-    parser.addOptions({family, state, link, baud, faults, trace});
+    const QCommandLineOption strictBaud(QStringLiteral("strict-baud"),
+                                        QStringLiteral("Hear requests only at the --baud speed; bytes sent at "
+                                                       "another speed are line noise."));
+    parser.addOptions({family, state, link, baud, strictBaud, faults, trace});
     parser.process(app);
 
     RunnerOptions options;
@@ -59,6 +62,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kovra-emu: --baud needs a line speed from 50 to 4000000 bit/s\n");
             return 2;
         }
+    }
+    options.strictBaud = parser.isSet(strictBaud);
+    if (options.strictBaud && options.baud <= 0) {
+        std::fprintf(stderr, "kovra-emu: --strict-baud needs --baud N\n");
+        return 2;
     }
     try {
         options.faults = Faults::parse(parser.value(faults), options.family);

@@ -24,6 +24,21 @@ namespace kovra::emu {
 
 namespace {
 
+int baudOfSpeed(speed_t speed) {
+    struct Pair {
+        speed_t code;
+        int baud;
+    };
+    static const Pair pairs[] = {{B50, 50},         {B75, 75},         {B110, 110},       {B134, 134},
+                                 {B150, 150},       {B200, 200},       {B300, 300},       {B600, 600},
+                                 {B1200, 1200},     {B1800, 1800},     {B2400, 2400},     {B4800, 4800},
+                                 {B9600, 9600},     {B19200, 19200},   {B38400, 38400},   {B57600, 57600},
+                                 {B115200, 115200}, {B230400, 230400}, {B460800, 460800}, {B921600, 921600}};
+    for (const Pair& p : pairs)
+        if (p.code == speed) return p.baud;
+    return 0;
+}
+
 // How long the line must be quiet before a request cut short is dropped: far
 // beyond the gap between the bytes of one request, far below the time a
 // program waits before it sends its next request.
@@ -172,7 +187,23 @@ void Runner::saveState() {
                      qPrintable(options_.statePath), qPrintable(f.errorString()));
 }
 
+// A pty carries bytes whatever its speed, but the speed the program set
+// with tcsetattr on its end is kept in the terminal's settings, which the
+// slave descriptor we hold open reads back.
+bool Runner::heardAtOwnSpeed() {
+    if (!options_.strictBaud) return true;
+    termios t{};
+    if (tcgetattr(slave_, &t) != 0) return false;
+    const speed_t in = cfgetispeed(&t);
+    // An input speed of 0 means "as the output".
+    return baudOfSpeed(in != B0 ? in : cfgetospeed(&t)) == options_.baud;
+}
+
 void Runner::serve(const QByteArray& received) {
+    if (!heardAtOwnSpeed()) {
+        trace("--", "noise: sent at another speed");
+        return;
+    }
     for (const Reply& reply : device_->receive(received)) {
         answer(reply);
         if (stop_) break;

@@ -14,6 +14,9 @@ struct RunnerOptions {
     QString statePath;   // empty: no state file
     QString linkPath;    // empty: no link
     int baud = 0;        // 0: no pacing
+    // Hear requests only at `baud`: bytes the program sent at another speed
+    // are line noise to the device, as on a real line.
+    bool strictBaud = false;
     QString tracePath;   // empty: no trace
     Faults faults;
 };
@@ -35,6 +38,7 @@ private:
     void loadState();
     void saveState();
     void serve(const QByteArray& received);
+    bool heardAtOwnSpeed();
     void answer(const Reply& reply);
     void send(const QByteArray& bytes);
     void writeAll(const QByteArray& bytes);

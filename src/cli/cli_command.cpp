@@ -1,6 +1,7 @@
 #include "cli/cli_command.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -8,6 +9,13 @@
 #include "appcore/app_context.h"
 #include "appcore/menu_registry.h"
 #include "cli/cli_ui.h"
+#include "fav/fav_answers.h"
+#include "link/device_scan.h"
+#include "link/fav_link.h"
+#include "link/link.h"
+#include "shell/clock.h"
+#include "shell/settings.h"
+#include "vnt/vnt_status_answers.h"
 #include "shell/errors.h"
 #include "shell/folder_lock.h"
 #include "shell/forms.h"
@@ -202,6 +210,120 @@ int run(const CliCommand& command, const QString& home, CliUi& ui) {
     return result;
 }
 
+int settingNumber(Settings& settings, const char* key, const char* defaultValue) {
+    const QString text = settings.SettingRead(QString::fromLatin1(key), QString::fromLatin1(defaultValue));
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : QString::fromLatin1(defaultValue).toInt();
+}
+
+QString findingLine(const PortFinding& p) {
+    QString line = QStringLiteral("detect: ") + QString::number(p.number) + u' ' + QDir::toNativeSeparators(p.path) + u' ';
+    switch (p.state) {
+    case PortFinding::State::Nothing: return line + QStringLiteral("none");
+    case PortFinding::State::Busy: return line + QStringLiteral("busy");
+    case PortFinding::State::Found: break;
+    }
+    line += scanFamilyName(p.family) + u' ' + QString::number(p.baud);
+    if (p.family == ScanFamily::Fav)
+        line += QStringLiteral(" F_IDKASA=%1 F_VERZDRZ=%2").arg(p.idKasa).arg(p.verzDrz);
+    if (!p.lines.isEmpty()) return line + u' ' + p.lines.join(QStringLiteral(" | "));
+    if (p.family == ScanFamily::Vnt) line += QStringLiteral(" MorlaStatus=$") + p.statusHex;
+    return line;
+}
+
+// Stores what the comm dialog would for the device found: its port number,
+// for VNT its speed, the FAV identification it answered to when the
+// settings held another, and its family through the window's family switch
+// (which writes F_FISKUREDJ and opens the port anew).
+int applyFinding(const CliCommand& command, const QString& home, const PortFinding& found, std::FILE* out) {
+    CliUi ui(command.answers, out, command.json);
+    AppContext context(home, ui, QDir::currentPath());
+    App& app = context.app();
+    const auto write = [&](const char* key, int value) {
+        bool stored = false;
+        try {
+            stored = app.settings.SettingWrite(QString::fromLatin1(key), QString::number(value));
+        } catch (const Error& e) {
+            fail(e.text());
+        }
+        if (!stored) fail(QStringLiteral("%1 could not be stored in settings.ini").arg(QString::fromLatin1(key)));
+        return stored;
+    };
+    bool ok = write("F_COMPORTNUMBER", found.number);
+    if (found.family == ScanFamily::Vnt) ok = write("F_COMPORTBAUDRATE", found.baud) && ok;
+    if (found.family == ScanFamily::Fav &&
+        (settingNumber(app.settings, "F_IDKASA", "04") != found.idKasa ||
+         settingNumber(app.settings, "F_VERZDRZ", "01") != found.verzDrz)) {
+        ok = write("F_IDKASA", found.idKasa) && ok;
+        ok = write("F_VERZDRZ", found.verzDrz) && ok;
+    }
+    if (!ok) return kExitFailed;
+    const int deviceType = found.family == ScanFamily::Fav ? 2 : 3;
+    if (settingNumber(app.settings, "F_FISKUREDJ", "3") != deviceType) {
+        const bool switched = guarded(app, [&] { rgTipKaseClick(app, context.window(), deviceType == 2 ? 1 : 0); });
+        if (!switched || settingNumber(app.settings, "F_FISKUREDJ", "3") != deviceType) return kExitFailed;
+    }
+    guarded(app, [&] { context.close(); });
+    return kExitDone;
+}
+
+// Scans every port for a device and prints one line per port. Plain detect
+// takes no folder lock: a port another program holds is reported busy by
+// the port's own lock and never opened. --apply writes settings, so it
+// takes the folder lock as run does.
+int detect(const CliCommand& command, const QString& home, std::FILE* out) {
+    FolderLock lock(home);
+    if (command.detectApply) {
+        if (const int refused = takeFolderLock(lock, command, home)) return refused;
+    }
+    Settings settings(home);
+    Link link;
+    installVntStatusParsers(link);
+    installFavParsers(link);
+    RealClock clock;
+    DeviceScan scan(home, clock, &link);
+    scan.options.stopAtFirst = !command.detectAll;
+    scan.options.idKasa = settingNumber(settings, "F_IDKASA", "04");
+    scan.options.verzDrz = settingNumber(settings, "F_VERZDRZ", "01");
+    scan.options.fontCharset = settingNumber(settings, "F_FONT_CHARSET", "1");
+    try {
+        scan.options.favAddr = FavAddrFromText(settings.SettingRead(QStringLiteral("F_BROJ_KASE"), QStringLiteral("000000")));
+    } catch (const Error&) {
+        // An address that is not six hex figures: the device's own 000000.
+    }
+    const ScanResult result = scan.run();
+    for (const PortFinding& p : result.ports) {
+        if (!command.json) {
+            print(out, findingLine(p));
+            continue;
+        }
+        QJsonObject o{{QStringLiteral("kind"), QStringLiteral("detect")},
+                      {QStringLiteral("port"), p.number},
+                      {QStringLiteral("path"), QDir::toNativeSeparators(p.path)}};
+        switch (p.state) {
+        case PortFinding::State::Nothing: o.insert(QStringLiteral("found"), QStringLiteral("none")); break;
+        case PortFinding::State::Busy: o.insert(QStringLiteral("found"), QStringLiteral("busy")); break;
+        case PortFinding::State::Found:
+            o.insert(QStringLiteral("found"), scanFamilyName(p.family));
+            o.insert(QStringLiteral("baud"), p.baud);
+            if (p.family == ScanFamily::Fav) {
+                o.insert(QStringLiteral("F_IDKASA"), p.idKasa);
+                o.insert(QStringLiteral("F_VERZDRZ"), p.verzDrz);
+            } else {
+                o.insert(QStringLiteral("status"), p.statusHex);
+            }
+            o.insert(QStringLiteral("lines"), QJsonArray::fromStringList(p.lines));
+            break;
+        }
+        CliUi({}, out, true).json(o);
+    }
+    const PortFinding* found = result.firstFound();
+    if (!found) return kExitNoDevice;
+    if (command.detectApply) return applyFinding(command, home, *found, out);
+    return kExitDone;
+}
+
 }  // namespace
 
 CliCommand parseCliCommand(const QStringList& args) {
@@ -234,6 +356,10 @@ CliCommand parseCliCommand(const QStringList& args) {
                 c.error = QStringLiteral("--wait needs a number of seconds, not \"%1\"").arg(value);
         } else if (arg == QStringLiteral("--keep-going")) {
             c.keepGoing = true;
+        } else if (c.command == QStringLiteral("detect") && arg == QStringLiteral("--all")) {
+            c.detectAll = true;
+        } else if (c.command == QStringLiteral("detect") && arg == QStringLiteral("--apply")) {
+            c.detectApply = true;
         } else if (arg == QStringLiteral("--json")) {
             c.json = true;
         } else if (arg.startsWith(QStringLiteral("--"))) {
@@ -245,16 +371,17 @@ CliCommand parseCliCommand(const QStringList& args) {
                 if (i + 1 >= args.size()) c.error = QStringLiteral("run needs the path of an entry");
                 else c.paths << args[++i];
             } else if (firstCommand &&
-                       (arg == QStringLiteral("init") || arg == QStringLiteral("list") || arg == QStringLiteral("forms"))) {
+                       (arg == QStringLiteral("init") || arg == QStringLiteral("list") || arg == QStringLiteral("forms") ||
+                        arg == QStringLiteral("detect"))) {
                 c.command = arg;
             } else {
-                c.error = QStringLiteral("unexpected \"%1\" (commands: init, list, forms, run PATH)").arg(arg);
+                c.error = QStringLiteral("unexpected \"%1\" (commands: init, list, forms, run PATH, detect)").arg(arg);
             }
         } else {
             c.error = QStringLiteral("unexpected \"%1\" after %2").arg(arg, c.command);
         }
     }
-    if (c.error.isEmpty() && c.command.isEmpty()) c.error = QStringLiteral("no command (init, list, forms, run PATH)");
+    if (c.error.isEmpty() && c.command.isEmpty()) c.error = QStringLiteral("no command (init, list, forms, run PATH, detect)");
     return c;
 }
 
@@ -263,7 +390,10 @@ QString cliUsage() {
         "usage: kovra-cli [--home DIR] [--family vnt|fav] [--login NAME:PASSWORD]\n"
         "                 [--answer TEXT]... [--tick PATH]... [--keep-going] [--json]\n"
         "                 [--wait SECONDS] COMMAND\n"
-        "commands: init | list | forms | run PATH [run PATH ...]\n"
+        "commands: init | list | forms | run PATH [run PATH ...] | detect [--all] [--apply]\n"
+        "  detect: looks for a device on every port, one line per port; --all goes on\n"
+        "          past the first device; --apply stores the first device's port, speed\n"
+        "          and family in settings.ini; exit 0 when a device was found, 1 otherwise\n"
         "exit codes: 0 done, 1 init could not write, 2 bad arguments or unknown entry,\n"
         "            3 not built yet, 4 failed, 5 cancelled, 6 refused,\n"
         "            7 another program works on the folder\n");
@@ -288,6 +418,7 @@ int runCliCommand(const CliCommand& command, const QString& programFolder, std::
     if (command.command == QStringLiteral("list")) return list(out);
     if (command.command == QStringLiteral("forms")) return forms(out);
     if (command.command == QStringLiteral("init")) return init(command, home, out);
+    if (command.command == QStringLiteral("detect")) return finish(detect(command, home, out));
     CliUi ui(command.answers, out, command.json);
     ui.setTicks(command.ticks);
     return finish(run(command, home, ui));

@@ -17,7 +17,9 @@ struct CliCommand {
     bool keepGoing = false;  // --keep-going: run every entry whatever the one before ended in
     bool json = false;       // --json: every output line one JSON object
     int waitSeconds = 0;     // --wait SECONDS: how long to wait for the folder lock
-    QString command;      // "init", "list", "forms" or "run"
+    bool detectAll = false;    // detect --all: every port, not only up to the first device
+    bool detectApply = false;  // detect --apply: store the first device's port, speed and family
+    QString command;      // "init", "list", "forms", "run" or "detect"
     QStringList paths;    // the entries of "run", in order
     QString error;        // set when the line is not understood
 };
@@ -26,6 +28,7 @@ struct CliCommand {
 enum CliExit : int {
     kExitDone = 0,
     kExitInitFailed = 1,  // init could not write its files
+    kExitNoDevice = 1,    // detect found no device
     kExitUsage = 2,       // bad arguments, an unknown entry or one of the other family
     kExitNotBuilt = 3,
     kExitFailed = 4,

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <cmath>
 
 #include "shell/errors.h"
 #include "shell/format.h"
@@ -32,7 +33,10 @@ int TableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString TableModel::displayText(double value) {
-    if (value == double(qint64(value)) && qAbs(value) < 1e15) return QString::number(qint64(value));
+    // The range is checked before the cast: casting a value outside qint64
+    // (or NaN) is undefined.
+    if (std::isfinite(value) && qAbs(value) < 1e15 && value == std::trunc(value))
+        return QString::number(qint64(value));
     return QString::number(value, 'g', 15);
 }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -134,7 +135,7 @@ void writeSqlite(const TableDef& def, const std::vector<const Row*>& rows, const
                 const Cell& c = (*r)[size_t(i)];
                 switch (def.fields[i].type) {
                 case FieldType::Float: sqlite3_bind_double(ins.get(), i + 1, c.num); break;
-                case FieldType::Integer: sqlite3_bind_int(ins.get(), i + 1, int(c.num)); break;
+                case FieldType::Integer: sqlite3_bind_int(ins.get(), i + 1, clampedInt32(c.num)); break;
                 case FieldType::String: {
                     // Kept alive until the step, so SQLite need not copy it.
                     QByteArray& u = texts[size_t(i)];
@@ -221,6 +222,11 @@ std::vector<Row> readSqlite(const TableDef& def, const QString& path) {
                 if (t != SQLITE_INTEGER && t != SQLITE_FLOAT)
                     fail(path, QStringLiteral("row %1: column %2 holds no number").arg(rows.size() + 1).arg(f.name));
                 c.num = sqlite3_column_double(sel.get(), i);
+                // SQLite keeps infinities (a literal 1e999 is one); no table holds them.
+                if (!std::isfinite(c.num))
+                    fail(path, QStringLiteral("row %1: column %2 holds %3, no finite number")
+                                   .arg(rows.size() + 1)
+                                   .arg(f.name, QString::number(c.num)));
                 if (f.type == FieldType::Integer) {
                     const sqlite3_int64 v = sqlite3_column_int64(sel.get(), i);
                     if (t != SQLITE_INTEGER || v < INT32_MIN || v > INT32_MAX)

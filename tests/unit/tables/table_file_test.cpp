@@ -136,6 +136,16 @@ TEST(TableFile, BadFilesAreClearErrorsAndStayUntouched) {
          "row 1: column F_NW holds no 32-bit integer"},
         {[&] { viaSql(create + "INSERT INTO f_roba (F_NAZIV_ROBE) VALUES (x'00ff');"); },
          "row 1: column F_NAZIV_ROBE holds no text"},
+        // SQLite stores infinities (it turns NaN into NULL); no table holds one.
+        {[&] { viaSql(create + "INSERT INTO f_roba (F_SIFRA_ROBE) VALUES (1);"
+                               "INSERT INTO f_roba (F_SIFRA_ROBE, F_CIJENA_ROBE) VALUES (2, 1e999);"); },
+         "row 2: column F_CIJENA_ROBE holds inf, no finite number"},
+        {[&] { viaSql(create + "INSERT INTO f_roba (F_SIFRA_ROBE) VALUES (-1e999);"); },
+         "row 1: column F_SIFRA_ROBE holds -inf, no finite number"},
+        {[&] { viaSql(create + "INSERT INTO f_roba (F_KOLICINA) VALUES ('1e999');"); },
+         "row 1: column F_KOLICINA holds inf, no finite number"},
+        {[&] { viaSql(create + "INSERT INTO f_roba (F_NW) VALUES (1e999);"); },
+         "row 1: column F_NW holds inf, no finite number"},
     };
     for (const Case& c : cases) {
         c.make();
@@ -157,6 +167,13 @@ TEST(TableFile, BadFilesAreClearErrorsAndStayUntouched) {
 }
 
 TEST(TableFile, BadXmlIsAClearError) {
+    // A goods-group packet with the right columns and the given rows.
+    const auto withRows = [](const QByteArray& rows) {
+        return "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"F_ID_KASE\" fieldtype=\"r8\"/>"
+               "<FIELD attrname=\"F_SIFRA_GRUPA\" fieldtype=\"r8\"/><FIELD attrname=\"F_NAZIV_GRUPA\" "
+               "fieldtype=\"string\" WIDTH=\"32\"/></FIELDS></METADATA><ROWDATA>" +
+               rows + "</ROWDATA></DATAPACKET>";
+    };
     struct Case {
         QByteArray xml;
         const char* expected;
@@ -170,14 +187,13 @@ TEST(TableFile, BadXmlIsAClearError) {
          "<FIELD attrname=\"F_SIFRA_GRUPA\" fieldtype=\"r8\"/><FIELD attrname=\"F_NAZIV_GRUPA\" fieldtype=\"string\" WIDTH=\"30\"/>"
          "</FIELDS></METADATA></DATAPACKET>",
          "column F_NAZIV_GRUPA has the wrong type or width"},
-        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"F_ID_KASE\" fieldtype=\"r8\"/>"
-         "<FIELD attrname=\"F_SIFRA_GRUPA\" fieldtype=\"r8\"/><FIELD attrname=\"F_NAZIV_GRUPA\" fieldtype=\"string\" WIDTH=\"32\"/>"
-         "</FIELDS></METADATA><ROWDATA><ROW F_ID_KASE=\"1\" F_SIFRA_GRUPA=\"x\"/></ROWDATA></DATAPACKET>",
-         "row 1: column F_SIFRA_GRUPA holds 'x', no number"},
-        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"F_ID_KASE\" fieldtype=\"r8\"/>"
-         "<FIELD attrname=\"F_SIFRA_GRUPA\" fieldtype=\"r8\"/><FIELD attrname=\"F_NAZIV_GRUPA\" fieldtype=\"string\" WIDTH=\"32\"/>"
-         "</FIELDS></METADATA><ROWDATA><ROW F_ID_KASE=\"1\"/><ROW F_SIFRA_GRUPA=\"nan\"/></ROWDATA></DATAPACKET>",
+        {withRows("<ROW F_ID_KASE=\"1\" F_SIFRA_GRUPA=\"x\"/>"), "row 1: column F_SIFRA_GRUPA holds 'x', no number"},
+        // NaN and infinity read as numbers but no table holds them.
+        {withRows("<ROW F_ID_KASE=\"1\"/><ROW F_SIFRA_GRUPA=\"nan\"/>"),
          "row 2: column F_SIFRA_GRUPA holds 'nan', no number"},
+        {withRows("<ROW F_SIFRA_GRUPA=\"inf\"/>"), "row 1: column F_SIFRA_GRUPA holds 'inf', no number"},
+        {withRows("<ROW F_ID_KASE=\"-INF\"/>"), "row 1: column F_ID_KASE holds '-INF', no number"},
+        {withRows("<ROW F_ID_KASE=\"1e999\"/>"), "row 1: column F_ID_KASE holds '1e999', no number"},
     };
     for (const Case& c : cases) {
         try {
@@ -188,6 +204,21 @@ TEST(TableFile, BadXmlIsAClearError) {
             EXPECT_TRUE(e.text().contains(QString::fromLatin1(c.expected))) << e.text().toStdString();
         }
     }
+
+    // The same from a file: the table does not open and the file stays.
+    test::TempFolder folder;
+    const QByteArray bad = withRows("<ROW F_ID_KASE=\"1\" F_SIFRA_GRUPA=\"Infinity\"/>");
+    folder.write(QStringLiteral("grupe.xml"), bad);
+    Table t(grupeRobaDef());
+    t.setFileName(folder.file(QStringLiteral("grupe.xml")));
+    try {
+        t.open();
+        ADD_FAILURE() << "opened";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("grupe.xml: row 1: column F_SIFRA_GRUPA holds 'Infinity', no number"));
+    }
+    EXPECT_FALSE(t.active());
+    EXPECT_EQ(folder.read(QStringLiteral("grupe.xml")), bad);
 }
 
 TEST(TableFile, FailedSaveKeepsTheOldFile) {

@@ -2,6 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -45,6 +50,13 @@ std::vector<Row> rowsOf(Table& t) {
     return out;
 }
 
+// Every name in the folder, sorted.
+QStringList listing(const test::TempFolder& folder) {
+    QStringList names = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
 QString sqlite3Shell(const QString& file, const QString& sql) {
     QProcess p;
     p.start(QStringLiteral("sqlite3"), {file, sql});
@@ -67,7 +79,9 @@ TEST(TableFile, RoundTripsBothFormsExactly) {
         EXPECT_EQ(back, rowsOf(t)) << name;  // doubles bit for bit, texts unchanged
     }
     EXPECT_TRUE(folder.read(QStringLiteral("f_roba.xml")).startsWith("<?xml"));
-    EXPECT_FALSE(folder.exists(QStringLiteral("f_roba.cds.saving")));
+    // Nothing but the saved files stays behind.
+    EXPECT_EQ(listing(folder), (QStringList{QStringLiteral("F_ROBA.XML"), QStringLiteral("f_roba.cds"),
+                                            QStringLiteral("f_roba.xml")}));
 }
 
 TEST(TableFile, EveryEmptyFileOpensInTheSqliteShell) {
@@ -221,7 +235,49 @@ TEST(TableFile, BadXmlIsAClearError) {
     EXPECT_EQ(folder.read(QStringLiteral("grupe.xml")), bad);
 }
 
+// A save that fails part-way leaves the old file as it was and no file of
+// its own behind.
 TEST(TableFile, FailedSaveKeepsTheOldFile) {
+    test::TempFolder folder;
+    const QString path = folder.file(QStringLiteral("f_roba.cds"));
+    Table t(robaDef());
+    t.open();
+    fill(t);
+    t.save(path);
+    const QByteArray before = folder.read(QStringLiteral("f_roba.cds"));
+    const QStringList names = listing(folder);
+
+    Row row(size_t(robaDef().fields.size()));
+    struct Case {
+        std::vector<const Row*> rows;
+        QString target;
+        const char* expected;  // part of the error text
+    };
+    const Case cases[] = {
+        // Two rows with one key: the unique index refuses the second one
+        // while the new file is being built.
+        {{&row, &row}, path, "UNIQUE constraint failed"},
+        // No folder to build in.
+        {{&row}, folder.file(QStringLiteral("nema/f_roba.cds")), "f_roba.cds: "},
+    };
+    for (const Case& c : cases) {
+        try {
+            saveTableFile(robaDef(), c.rows, c.target);
+            ADD_FAILURE() << c.expected;
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("f_roba.cds: "))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QString::fromLatin1(c.expected))) << e.text().toStdString();
+        }
+        EXPECT_EQ(folder.read(QStringLiteral("f_roba.cds")), before) << c.expected;
+        EXPECT_EQ(listing(folder), names) << c.expected;
+    }
+    EXPECT_EQ(loadTableFile(robaDef(), path).size(), 3u);
+}
+
+// The new file cannot take the target's place (a folder stands there): the
+// save throws, the table keeps its rows and its changed mark, and close()
+// refuses until the file can be written.
+TEST(TableFile, FailedSaveKeepsTheTableOpenAndChanged) {
     test::TempFolder folder;
     const QString path = folder.file(QStringLiteral("f_roba.cds"));
     Table t(robaDef());
@@ -229,19 +285,65 @@ TEST(TableFile, FailedSaveKeepsTheOldFile) {
     t.open();
     fill(t);
     t.save();
-    const QByteArray before = folder.read(QStringLiteral("f_roba.cds"));
+    QFile::remove(path);
+    QDir(folder.path()).mkdir(QStringLiteral("f_roba.cds"));
     t.append();
     t.setFloat(QStringLiteral("F_SIFRA_ROBE"), 50);
     t.post();
-    // The temporary name is taken by a folder: building the new file fails.
-    QDir(folder.path()).mkdir(QStringLiteral("f_roba.cds.saving"));
     EXPECT_THROW(t.save(), Error);
-    EXPECT_EQ(folder.read(QStringLiteral("f_roba.cds")), before);
-    EXPECT_EQ(loadTableFile(robaDef(), path).size(), 3u);
+    EXPECT_EQ(listing(folder), QStringList{QStringLiteral("f_roba.cds")});  // the folder only
     EXPECT_TRUE(t.modified());
-    EXPECT_THROW(t.close(), Error);  // the table stays open with its rows
+    EXPECT_THROW(t.close(), Error);
     EXPECT_TRUE(t.active());
     EXPECT_EQ(t.recordCount(), 4);
+    QDir(folder.path()).rmdir(QStringLiteral("f_roba.cds"));
+    t.close();
+    EXPECT_EQ(loadTableFile(robaDef(), path).size(), 4u);
+}
+
+// Files beside the table that are not this save's own are left alone: one
+// that merely has the name "<file>.saving" (a folder or a file), the
+// temporary files of other tables and of running processes. Only those of a
+// process that has gone are cleared away.
+TEST(TableFile, SavesUseATemporaryFileOfTheirOwn) {
+    test::TempFolder folder;
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const QString dead = QString::number(gone);
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    const QStringList kept = {
+        QStringLiteral("f_roba.cds.saving"),
+        QStringLiteral("f_roba.cds.1.5.saving"),         // process 1 always runs
+        QStringLiteral("f_roba.cds.") + self + QStringLiteral(".999999.saving"),
+        QStringLiteral("f_kupci.cds.") + dead + QStringLiteral(".1.saving"),
+        QStringLiteral("f_roba.cds.") + dead + QStringLiteral(".x.saving"),
+        QStringLiteral("xf_roba.cds.") + dead + QStringLiteral(".1.saving"),
+    };
+    for (const QString& name : kept) folder.write(name, "not ours");
+    QDir(folder.path()).mkdir(QStringLiteral("f_roba.cds.saving.d"));
+    folder.write(QStringLiteral("f_roba.cds.") + dead + QStringLiteral(".3.saving"), "half-built");
+    folder.write(QStringLiteral("f_roba.cds.") + dead + QStringLiteral(".3.saving-journal"), "");
+
+    Table t(robaDef());
+    t.setFileName(folder.file(QStringLiteral("f_roba.cds")));
+    t.open();
+    fill(t);
+    t.save();
+    t.save();
+    QStringList expected = kept;
+    expected << QStringLiteral("f_roba.cds") << QStringLiteral("f_roba.cds.saving.d");
+    expected.sort();
+    EXPECT_EQ(listing(folder), expected);
+    for (const QString& name : kept) EXPECT_EQ(folder.read(name), "not ours") << name.toStdString();
+    EXPECT_EQ(loadTableFile(robaDef(), t.fileName()).size(), 3u);
+
+    // The old fixed name taken by a folder is no obstacle any more.
+    QFile::remove(folder.file(QStringLiteral("f_roba.cds.saving")));
+    QDir(folder.path()).mkdir(QStringLiteral("f_roba.cds.saving"));
+    t.save();
+    EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral("f_roba.cds.saving"))).isDir());
 }
 
 TEST(TableFile, CloseWritesChangedOrMissingFilesOnly) {

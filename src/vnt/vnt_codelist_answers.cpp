@@ -10,6 +10,7 @@
 #include "shell/format.h"
 #include "shell/session.h"
 #include "shell/ui.h"
+#include "tables/store_row.h"
 #include "tables/tables.h"
 #include "vnt/vnt_answer_common.h"
 #include "vnt/vnt_codelist_answers_steps.h"

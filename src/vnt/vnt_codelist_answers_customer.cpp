@@ -4,6 +4,7 @@
 #include "shell/app.h"
 #include "shell/session.h"
 #include "shell/ui.h"
+#include "tables/store_row.h"
 #include "tables/tables.h"
 #include "vnt/vnt_codelist_answers.h"
 #include "vnt/vnt_answer_common.h"

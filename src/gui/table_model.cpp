@@ -60,7 +60,7 @@ QVariant TableModel::cell(int row, int column, int role) const {
     }
     if (def.type == FieldType::String) return c.str;
     // Prices read as money; typing one in starts from the plain number.
-    if (role == Qt::DisplayRole && def.name == QStringLiteral("F_CIJENA_ROBE"))
+    if (role == Qt::DisplayRole && def.name == f_roba::F_CIJENA_ROBE)
         return FormatFloat(QStringLiteral("0.00"), c.num);
     return displayText(c.num);
 }
@@ -68,7 +68,7 @@ QVariant TableModel::cell(int row, int column, int role) const {
 QVariant TableModel::background(int row) const {
     if (colouring_ != Colouring::ByNewFlag || row >= table_.recordCount()) return {};
     if (row == table_.recNo()) return QBrush(QColor(255, 255, 0));
-    const int nw = table_.def().fieldIndex(QStringLiteral("F_NW"));
+    const int nw = table_.def().fieldIndex(f_roba::F_NW);
     if (nw < 0) return {};
     const double flag = table_.rowAt(row)[size_t(nw)].num;
     if (flag == 0) return QBrush(QColor(169, 250, 250));

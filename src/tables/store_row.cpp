@@ -10,7 +10,7 @@ namespace kovra {
 namespace {
 
 bool locateKey(Table& table, double registerNumber, const QString& keyField, double key) {
-    return table.locate(QStringList{QStringLiteral("F_ID_KASE"), keyField}, QVariantList{registerNumber, key});
+    return table.locate(QStringList{columns::F_ID_KASE, keyField}, QVariantList{registerNumber, key});
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ StoreResult storeRow(Table& table, double registerNumber, const QString& keyFiel
     else
         table.append();
     try {
-        table.setFloat(QStringLiteral("F_ID_KASE"), registerNumber);
+        table.setFloat(columns::F_ID_KASE, registerNumber);
         table.setFloat(keyField, key);
         if (fill) fill(table);
         table.post();

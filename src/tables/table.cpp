@@ -409,7 +409,7 @@ void Table::append() {
     checkBrowse();
     editBuffer_ = emptyRow(def_);
     if (registerNumber_) {
-        const int f = def_.fieldIndex(QStringLiteral("F_ID_KASE"));
+        const int f = def_.fieldIndex(columns::F_ID_KASE);
         if (f >= 0) editBuffer_[size_t(f)].num = *registerNumber_;
     }
     editRow_ = -1;

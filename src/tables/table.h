@@ -22,8 +22,8 @@ namespace kovra {
 //
 // Editing follows the usual cursor protocol:
 //   t.append();                         // or t.edit() on the current row
-//   t.setFloat("F_SIFRA_ROBE", 12);
-//   t.setString("F_NAZIV_ROBE", name);  // cut to the column's size
+//   t.setFloat(f_roba::F_SIFRA_ROBE, 12);
+//   t.setString(f_roba::F_NAZIV_ROBE, name);  // cut to the column's size
 //   t.post();                           // or t.cancel()
 // Moving the cursor while editing posts first. A post that would give two
 // rows the same primary key throws "Key violation." and stays in edit.

@@ -33,15 +33,15 @@ bool storeArticleLocally(App& app) {
     const WhenMissing whenMissing = a.name.trimmed().isEmpty() ? WhenMissing::Skip : WhenMissing::Append;
     try {
         const StoreResult stored = storeRow(
-            db.f_roba, db.FID_ROBA, QStringLiteral("F_SIFRA_ROBE"), a.number,
+            db.f_roba, db.FID_ROBA, f_roba::F_SIFRA_ROBE, a.number,
             [&](Table& t) {
-                t.setString(QStringLiteral("F_NAZIV_ROBE"), a.name);
-                t.setString(QStringLiteral("F_BAR_CODE"),
+                t.setString(f_roba::F_NAZIV_ROBE, a.name);
+                t.setString(f_roba::F_BAR_CODE,
                             a.barCode.trimmed().isEmpty() ? QStringLiteral("0") : a.barCode);
-                t.setFloat(QStringLiteral("F_SIFRA_GRUPA"), a.group);
-                t.setFloat(QStringLiteral("F_SIFRA_POR_STOPE"), a.taxIndex);
-                t.setFloat(QStringLiteral("F_CIJENA_ROBE"), a.price);
-                t.setInteger(QStringLiteral("F_NW"), 1);
+                t.setFloat(f_roba::F_SIFRA_GRUPA, a.group);
+                t.setFloat(f_roba::F_SIFRA_POR_STOPE, a.taxIndex);
+                t.setFloat(f_roba::F_CIJENA_ROBE, a.price);
+                t.setInteger(f_roba::F_NW, 1);
             },
             whenMissing);
         return stored == StoreResult::Edited || stored == StoreResult::Appended;

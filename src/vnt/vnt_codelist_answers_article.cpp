@@ -56,17 +56,17 @@ void storeArticle(App& app, const ArticleRecord& r) {
     Table& t = db.f_roba;
     if (r.name.isEmpty()) {
         // An emptied article slot: the local row of that number goes too.
-        deleteRow(t, db.FID_ROBA, QStringLiteral("F_SIFRA_ROBE"), r.number);
+        deleteRow(t, db.FID_ROBA, f_roba::F_SIFRA_ROBE, r.number);
         t.mergeChangeLog();
         return;
     }
-    storeRow(t, db.FID_ROBA, QStringLiteral("F_SIFRA_ROBE"), r.number, [&](Table& row) {
-        row.setString(QStringLiteral("F_NAZIV_ROBE"), r.name);
-        row.setFloat(QStringLiteral("F_SIFRA_GRUPA"), r.group);
-        row.setFloat(QStringLiteral("F_SIFRA_POR_STOPE"), r.taxIndex);
-        row.setString(QStringLiteral("F_BAR_CODE"), r.barCode);
-        row.setFloat(QStringLiteral("F_CIJENA_ROBE"), currency(r.price));
-        row.setInteger(QStringLiteral("F_NW"), 0);
+    storeRow(t, db.FID_ROBA, f_roba::F_SIFRA_ROBE, r.number, [&](Table& row) {
+        row.setString(f_roba::F_NAZIV_ROBE, r.name);
+        row.setFloat(f_roba::F_SIFRA_GRUPA, r.group);
+        row.setFloat(f_roba::F_SIFRA_POR_STOPE, r.taxIndex);
+        row.setString(f_roba::F_BAR_CODE, r.barCode);
+        row.setFloat(f_roba::F_CIJENA_ROBE, currency(r.price));
+        row.setInteger(f_roba::F_NW, 0);
     });
     t.mergeChangeLog();
 }

@@ -311,3 +311,38 @@ TEST_F(Articles, NonFiniteNumbersAreRefused) {
     EXPECT_THROW(t.replaceRows(rows), Error);
     EXPECT_EQ(numbers(), QList<int>{1});
 }
+
+// The column names are the table files' format: every file written before
+// must still load. The constants that spell them are pinned here.
+TEST(TableDef, ColumnNamesOfTheSevenTables) {
+    struct Case {
+        const TableDef& def;
+        const char* columns;
+    };
+    const Case cases[] = {
+        {objekatDef(), "F_ID_KASE F_RBR F_NAZIV_OBJEKTA F_TEL_BROJ F_NAZIV_FIRME F_ADRESA_FIRME F_STAT_BROJ"},
+        {operateriDef(), "F_ID_KASE F_SIFRA_OPERATERA F_NAZIV_OPERATERA F_LOZINKA_OPERATERA"},
+        {porStopeDef(), "F_ID_KASE F_SIFRA_POR_STOPE F_NAZIV_POR_STOPE F_STOPA_POREZA"},
+        {grupeRobaDef(), "F_ID_KASE F_SIFRA_GRUPA F_NAZIV_GRUPA"},
+        {robaDef(), "F_ID_KASE F_SIFRA_ROBE F_BAR_CODE F_NAZIV_ROBE F_SIFRA_GRUPA F_SIFRA_POR_STOPE "
+                    "F_CIJENA_ROBE F_KOLICINA F_NW F_ID"},
+        {kupciDef(), "F_ID_KASE F_SIFRA_KUPCA F_NAZIV_KUPCA F_ADR_A_KUPCA F_ADR_B_KUPCA F_ADR_C_KUPCA F_IBO_KUPCA"},
+        {nivelacijaDef(), "F_ID_KASE F_RBR F_SIFRA_ROBE F_BAR_CODE F_NAZIV_ROBE F_SIFRA_GRUPA F_SIFRA_POR_STOPE "
+                          "F_CIJENA_ROBE F_KOLICINA"},
+    };
+    for (const Case& c : cases) {
+        QStringList names;
+        for (const FieldDef& f : c.def.fields) names << f.name;
+        EXPECT_EQ(names.join(u' '), QString::fromLatin1(c.columns)) << c.def.name.toStdString();
+    }
+    QStringList indexes;
+    for (const IndexDef& ix : robaDef().indexes) indexes << ix.name + u'(' + ix.fields.join(u';') + u')';
+    EXPECT_EQ(indexes, (QStringList{QStringLiteral("PK_F_ROBA(F_ID_KASE;F_SIFRA_ROBE)"),
+                                    QStringLiteral("I_ASC_F_BAR_CODE(F_BAR_CODE)"),
+                                    QStringLiteral("I_ASC_F_CIJENA_ROBE(F_CIJENA_ROBE)"),
+                                    QStringLiteral("I_ASC_F_NAZIV_ROBE(F_NAZIV_ROBE)"),
+                                    QStringLiteral("I_ASC_F_SIFRA_GRUPA(F_SIFRA_GRUPA)"),
+                                    QStringLiteral("I_ASC_F_SIFRA_POR_STOPE(F_SIFRA_POR_STOPE)")}));
+    EXPECT_EQ(nivelacijaDef().primaryIndex().fields,
+              (QStringList{QStringLiteral("F_ID_KASE"), QStringLiteral("F_RBR"), QStringLiteral("F_SIFRA_ROBE")}));
+}

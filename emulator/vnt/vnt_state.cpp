@@ -7,6 +7,8 @@
 
 namespace kovra::emu::vnt {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Device code → letter of the local alphabet.
@@ -88,7 +90,7 @@ QString deviceText(const QByteArray& bytes) {
     out.reserve(bytes.size());
     for (char c : bytes) {
         const quint8 b = quint8(c);
-        QChar ch = QChar(b);
+        QChar ch = QChar(char16_t(b));
         for (const auto& l : kLetters)
             if (l.code == b) ch = QChar(l.letter);
         out.append(ch);
@@ -116,71 +118,71 @@ QJsonObject VntState::toJson() const {
     QJsonObject j;
     QJsonArray arts;
     for (const Article& a : articles) {
-        arts.append(QJsonObject{{"number", a.number}, {"name", deviceText(a.name)},
-                                {"barcode", deviceText(a.barcode)}, {"group", a.group},
-                                {"tax", taxLetter(a.tax)}, {"priceCents", a.priceCents},
-                                {"soldMilli", a.soldMilli}, {"valueCents", a.valueCents},
-                                {"stockMilli", a.stockMilli},
-                                {"programmed", deviceText(a.programmed)}});
+        arts.append(QJsonObject{{u"number"_s, a.number}, {u"name"_s, deviceText(a.name)},
+                                {u"barcode"_s, deviceText(a.barcode)}, {u"group"_s, a.group},
+                                {u"tax"_s, taxLetter(a.tax)}, {u"priceCents"_s, a.priceCents},
+                                {u"soldMilli"_s, a.soldMilli}, {u"valueCents"_s, a.valueCents},
+                                {u"stockMilli"_s, a.stockMilli},
+                                {u"programmed"_s, deviceText(a.programmed)}});
     }
-    j.insert("articles", arts);
+    j.insert(u"articles"_s, arts);
     QJsonArray deps;
     for (const Department& d : departments)
-        deps.append(QJsonObject{{"name", deviceText(d.name)}, {"tax", taxLetter(d.tax)},
-                                {"dailyQtyMilli", d.dailyQtyMilli}, {"dailyValueCents", d.dailyValueCents},
-                                {"periodQtyMilli", d.periodQtyMilli}, {"periodValueCents", d.periodValueCents},
-                                {"linkedArticle", d.linkedArticle}});
-    j.insert("departments", deps);
+        deps.append(QJsonObject{{u"name"_s, deviceText(d.name)}, {u"tax"_s, taxLetter(d.tax)},
+                                {u"dailyQtyMilli"_s, d.dailyQtyMilli}, {u"dailyValueCents"_s, d.dailyValueCents},
+                                {u"periodQtyMilli"_s, d.periodQtyMilli}, {u"periodValueCents"_s, d.periodValueCents},
+                                {u"linkedArticle"_s, d.linkedArticle}});
+    j.insert(u"departments"_s, deps);
     QJsonArray ops;
     for (const Operator& o : operators)
-        ops.append(QJsonObject{{"name", deviceText(o.name)}, {"password", o.password},
-                               {"receipts", o.receipts}, {"sales", o.sales}, {"salesCents", o.salesCents},
-                               {"discounts", o.discounts}, {"discountCents", o.discountCents},
-                               {"purchases", o.purchases}, {"purchaseCents", o.purchaseCents},
-                               {"corrections", o.corrections}, {"correctionCents", o.correctionCents},
-                               {"refunds", o.refunds}, {"refundCents", o.refundCents}});
-    j.insert("operators", ops);
+        ops.append(QJsonObject{{u"name"_s, deviceText(o.name)}, {u"password"_s, o.password},
+                               {u"receipts"_s, o.receipts}, {u"sales"_s, o.sales}, {u"salesCents"_s, o.salesCents},
+                               {u"discounts"_s, o.discounts}, {u"discountCents"_s, o.discountCents},
+                               {u"purchases"_s, o.purchases}, {u"purchaseCents"_s, o.purchaseCents},
+                               {u"corrections"_s, o.corrections}, {u"correctionCents"_s, o.correctionCents},
+                               {u"refunds"_s, o.refunds}, {u"refundCents"_s, o.refundCents}});
+    j.insert(u"operators"_s, ops);
     QJsonArray custs;
     for (const Customer& c : customers)
-        custs.append(QJsonObject{{"ibk", deviceText(c.ibk)}, {"name", deviceText(c.name)},
-                                 {"address1", deviceText(c.address[0])}, {"address2", deviceText(c.address[1])},
-                                 {"address3", deviceText(c.address[2])}, {"address4", deviceText(c.address[3])}});
-    j.insert("customers", custs);
+        custs.append(QJsonObject{{u"ibk"_s, deviceText(c.ibk)}, {u"name"_s, deviceText(c.name)},
+                                 {u"address1"_s, deviceText(c.address[0])}, {u"address2"_s, deviceText(c.address[1])},
+                                 {u"address3"_s, deviceText(c.address[2])}, {u"address4"_s, deviceText(c.address[3])}});
+    j.insert(u"customers"_s, custs);
     QJsonArray rates;
     for (int r : taxRates) rates.append(r);
-    j.insert("taxRatesHundredths", rates);
+    j.insert(u"taxRatesHundredths"_s, rates);
     QJsonObject lines;
     for (auto it = textLines.begin(); it != textLines.end(); ++it)
         lines.insert(QString::number(it.key()), deviceText(it.value()));
-    j.insert("textLines", lines);
+    j.insert(u"textLines"_s, lines);
     QJsonObject params;
     for (auto it = parameters.begin(); it != parameters.end(); ++it)
         params.insert(QString::number(it.key()), deviceText(it.value()));
-    j.insert("parameters", params);
+    j.insert(u"parameters"_s, params);
     QJsonArray logoLines;
     for (const QByteArray& l : logo) logoLines.append(QString::fromLatin1(l.toHex().toUpper()));
-    j.insert("logo", QJsonObject{{"width", logoWidth}, {"height", logoHeight}, {"lines", logoLines}});
-    j.insert("ibsa", deviceText(ibsa));
-    j.insert("ibo", deviceText(ibo));
-    j.insert("ipo", deviceText(ipo));
-    j.insert("tradeMode", int(tradeMode));
-    j.insert("serialNo", deviceText(serialNo));
-    j.insert("fiscalNo", deviceText(fiscalNo));
-    j.insert("version", deviceText(version));
-    j.insert("clockOffsetSecs", clockOffsetSecs);
+    j.insert(u"logo"_s, QJsonObject{{u"width"_s, logoWidth}, {u"height"_s, logoHeight}, {u"lines"_s, logoLines}});
+    j.insert(u"ibsa"_s, deviceText(ibsa));
+    j.insert(u"ibo"_s, deviceText(ibo));
+    j.insert(u"ipo"_s, deviceText(ipo));
+    j.insert(u"tradeMode"_s, int(tradeMode));
+    j.insert(u"serialNo"_s, deviceText(serialNo));
+    j.insert(u"fiscalNo"_s, deviceText(fiscalNo));
+    j.insert(u"version"_s, deviceText(version));
+    j.insert(u"clockOffsetSecs"_s, clockOffsetSecs);
     QJsonArray fm;
     for (const FiscalRecord& r : fiscalRecords)
-        fm.append(QJsonObject{{"type", r.type}, {"bytes", QString::fromLatin1(r.body.toHex().toUpper())}});
-    j.insert("fiscalRecords", fm);
-    j.insert("fiscalPreamble", QString::fromLatin1(fiscalPreamble.toHex().toUpper()));
+        fm.append(QJsonObject{{u"type"_s, r.type}, {u"bytes"_s, QString::fromLatin1(r.body.toHex().toUpper())}});
+    j.insert(u"fiscalRecords"_s, fm);
+    j.insert(u"fiscalPreamble"_s, QString::fromLatin1(fiscalPreamble.toHex().toUpper()));
     // The program image is mostly erased flash: compressed it stays small.
-    j.insert("programImage", QString::fromLatin1(qCompress(programImage, 9).toBase64()));
+    j.insert(u"programImage"_s, QString::fromLatin1(qCompress(programImage, 9).toBase64()));
     return j;
 }
 
 VntState VntState::fromJson(const QJsonObject& j) {
     VntState s = sample();  // what the file leaves out keeps its sample value
-    if (j.contains("articles")) {
+    if (j.contains(u"articles"_s)) {
         s.articles.clear();
         for (const QJsonValue& v : array(j, "articles")) {
             const QJsonObject o = object(v, "articles");
@@ -198,7 +200,7 @@ VntState VntState::fromJson(const QJsonObject& j) {
             s.articles.insert(a.number, a);
         }
     }
-    if (j.contains("departments")) {
+    if (j.contains(u"departments"_s)) {
         const QJsonArray deps = array(j, "departments");
         if (deps.size() != kDepartments) fail(QStringLiteral("state: \"departments\" must list 50 departments"));
         for (int i = 0; i < kDepartments; ++i) {
@@ -213,7 +215,7 @@ VntState VntState::fromJson(const QJsonObject& j) {
             d.linkedArticle = int(integer(o, "linkedArticle", 0, 9999));
         }
     }
-    if (j.contains("operators")) {
+    if (j.contains(u"operators"_s)) {
         const QJsonArray ops = array(j, "operators");
         if (ops.size() != kOperators) fail(QStringLiteral("state: \"operators\" must list 20 operators"));
         for (int i = 0; i < kOperators; ++i) {
@@ -234,7 +236,7 @@ VntState VntState::fromJson(const QJsonObject& j) {
             p.refundCents = integer(o, "refundCents", 0, 99999999999LL);
         }
     }
-    if (j.contains("customers")) {
+    if (j.contains(u"customers"_s)) {
         s.customers.clear();
         for (const QJsonValue& v : array(j, "customers")) {
             const QJsonObject o = object(v, "customers");
@@ -248,7 +250,7 @@ VntState VntState::fromJson(const QJsonObject& j) {
         }
         if (s.customers.size() > kCustomers) fail(QStringLiteral("state: more than 1000 customers"));
     }
-    if (j.contains("taxRatesHundredths")) {
+    if (j.contains(u"taxRatesHundredths"_s)) {
         const QJsonArray rates = array(j, "taxRatesHundredths");
         if (rates.size() != 4) fail(QStringLiteral("state: \"taxRatesHundredths\" must hold four rates"));
         for (int i = 0; i < 4; ++i) {
@@ -258,52 +260,52 @@ VntState VntState::fromJson(const QJsonObject& j) {
             s.taxRates[i] = int(d);
         }
     }
-    if (j.contains("textLines")) {
+    if (j.contains(u"textLines"_s)) {
         s.textLines.clear();
-        const QJsonObject lines = j.value("textLines").toObject();
+        const QJsonObject lines = j.value(u"textLines"_s).toObject();
         for (auto it = lines.begin(); it != lines.end(); ++it) {
             bool ok = false;
             const int n = it.key().toInt(&ok);
             if (!ok || !isTextLine(n)) fail(QStringLiteral("state: there is no text line %1").arg(it.key()));
-            QJsonObject one{{"t", it.value()}};
+            QJsonObject one{{u"t"_s, it.value()}};
             s.textLines.insert(n, text(one, "t", 48));
         }
     }
-    if (j.contains("parameters")) {
+    if (j.contains(u"parameters"_s)) {
         s.parameters.clear();
-        const QJsonObject params = j.value("parameters").toObject();
+        const QJsonObject params = j.value(u"parameters"_s).toObject();
         for (auto it = params.begin(); it != params.end(); ++it) {
             bool ok = false;
             const int n = it.key().toInt(&ok);
             if (!ok || n < 1 || n > kParameters) fail(QStringLiteral("state: there is no parameter %1").arg(it.key()));
-            QJsonObject one{{"v", it.value()}};
+            QJsonObject one{{u"v"_s, it.value()}};
             s.parameters.insert(n, text(one, "v", 40));
         }
     }
-    if (j.contains("logo")) {
-        const QJsonObject l = j.value("logo").toObject();
+    if (j.contains(u"logo"_s)) {
+        const QJsonObject l = j.value(u"logo"_s).toObject();
         s.logoWidth = int(integer(l, "width", 8, 320, 288)) / 8 * 8;
         s.logoHeight = int(integer(l, "height", 1, 255, 96));
         s.logo.clear();
-        for (const QJsonValue& v : l.value("lines").toArray()) {
-            QJsonObject one{{"l", v}};
+        for (const QJsonValue& v : l.value(u"lines"_s).toArray()) {
+            QJsonObject one{{u"l"_s, v}};
             s.logo.append(hexField(one, "l").leftJustified(s.logoWidth / 8, 0, true));
         }
         while (s.logo.size() < s.logoHeight) s.logo.append(QByteArray(s.logoWidth / 8, 0));
         s.logo = s.logo.mid(0, s.logoHeight);
     }
-    if (j.contains("ibsa")) {
+    if (j.contains(u"ibsa"_s)) {
         s.ibsa = text(j, "ibsa", 16);
         if (!s.ibsa.isEmpty() && s.ibsa.size() != 16) fail(QStringLiteral("state: \"ibsa\" must be empty or 16 figures"));
     }
-    if (j.contains("ibo")) s.ibo = text(j, "ibo", 13);
-    if (j.contains("ipo")) s.ipo = text(j, "ipo", 12);
-    if (j.contains("tradeMode")) s.tradeMode = quint8(integer(j, "tradeMode", 0x20, 0xFF));
-    if (j.contains("serialNo")) s.serialNo = text(j, "serialNo", 12);
-    if (j.contains("fiscalNo")) s.fiscalNo = text(j, "fiscalNo", 12);
-    if (j.contains("version")) s.version = text(j, "version", 12);
+    if (j.contains(u"ibo"_s)) s.ibo = text(j, "ibo", 13);
+    if (j.contains(u"ipo"_s)) s.ipo = text(j, "ipo", 12);
+    if (j.contains(u"tradeMode"_s)) s.tradeMode = quint8(integer(j, "tradeMode", 0x20, 0xFF));
+    if (j.contains(u"serialNo"_s)) s.serialNo = text(j, "serialNo", 12);
+    if (j.contains(u"fiscalNo"_s)) s.fiscalNo = text(j, "fiscalNo", 12);
+    if (j.contains(u"version"_s)) s.version = text(j, "version", 12);
     s.clockOffsetSecs = integer(j, "clockOffsetSecs", -4000000000LL, 4000000000LL, s.clockOffsetSecs);
-    if (j.contains("fiscalRecords")) {
+    if (j.contains(u"fiscalRecords"_s)) {
         s.fiscalRecords.clear();
         for (const QJsonValue& v : array(j, "fiscalRecords")) {
             const QJsonObject o = object(v, "fiscalRecords");
@@ -314,9 +316,9 @@ VntState VntState::fromJson(const QJsonObject& j) {
             s.fiscalRecords.append(r);
         }
     }
-    if (j.contains("fiscalPreamble")) s.fiscalPreamble = hexField(j, "fiscalPreamble").leftJustified(16, char(0xFF), true);
-    if (j.contains("programImage")) {
-        const QByteArray packed = QByteArray::fromBase64(j.value("programImage").toString().toLatin1());
+    if (j.contains(u"fiscalPreamble"_s)) s.fiscalPreamble = hexField(j, "fiscalPreamble").leftJustified(16, char(0xFF), true);
+    if (j.contains(u"programImage"_s)) {
+        const QByteArray packed = QByteArray::fromBase64(j.value(u"programImage"_s).toString().toLatin1());
         QByteArray image = qUncompress(packed);
         if (image.size() != kProgramSize) fail(QStringLiteral("state: \"programImage\" is not a 512 KiB image"));
         s.programImage = image;

@@ -107,10 +107,10 @@ bool operatorPasswordMatches(const App& app, qint64 number, qint64 password) {
     if (!app.db || !app.db->databaseOpen) return false;
     Table& t = app.db->f_operateri;
     if (!t.active()) return false;
-    if (!t.locate(QStringLiteral("F_ID_KASE;F_SIFRA_OPERATERA"),
+    if (!t.locate(QStringList{f_operateri::F_ID_KASE, f_operateri::F_SIFRA_OPERATERA},
                   {double(app.db->FID_OPERATERA), double(number)}))
         return false;
-    const std::optional<qint64> stored = wholeNumber(t.asString(QStringLiteral("F_LOZINKA_OPERATERA")).trimmed());
+    const std::optional<qint64> stored = wholeNumber(t.asString(f_operateri::F_LOZINKA_OPERATERA).trimmed());
     return stored && *stored == password;
 }
 

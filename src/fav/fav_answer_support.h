@@ -1,14 +1,12 @@
 #pragma once
 // Pieces the FAV answer parsers share; not for use outside src/fav.
 #include <QString>
-#include <functional>
 
 #include "fav/fav_fields.h"
 
 namespace kovra {
 
 struct App;
-class Table;
 
 inline const QString kFavCrLf = QStringLiteral("\r\n");
 
@@ -24,13 +22,5 @@ QString favFormat(const char* pattern, double value);
 
 // True while the tables can take rows.
 bool favTablesOpen(const App& app);
-
-// Edits the row (register number, key) of the table's view or appends one,
-// sets both key fields, lets `fill` set the rest, posts and merges the change
-// log. A failure cancels the edit and is thrown on.
-void favStoreRow(Table& t, int registerNumber, const QString& keyField, int key,
-                 const std::function<void(Table&)>& fill);
-// Deletes the row (register number, key) when the view holds it.
-void favDeleteRow(Table& t, int registerNumber, const QString& keyField, int key);
 
 }  // namespace kovra

@@ -9,6 +9,7 @@
 #include "shell/app.h"
 #include "shell/session.h"
 #include "shell/ui.h"
+#include "tables/store_row.h"
 #include "tables/tables.h"
 
 namespace kovra {
@@ -177,10 +178,11 @@ void favAnswer107(App& app) {
         (value == 0xFFFF ? QStringLiteral("**.**") : favFormat("00.00", value / 100.0)).left(5);
     if (favTablesOpen(app)) {
         Tables& db = *app.db;
-        favStoreRow(db.f_por_stope, db.FID_POR_STOPA, QStringLiteral("F_SIFRA_POR_STOPE"), index, [&](Table& t) {
-            t.setString(QStringLiteral("F_NAZIV_POR_STOPE"), letter);
-            t.setString(QStringLiteral("F_STOPA_POREZA"), rate);
+        storeRow(db.f_por_stope, db.FID_POR_STOPA, f_por_stope::F_SIFRA_POR_STOPE, index, [&](Table& t) {
+            t.setString(f_por_stope::F_NAZIV_POR_STOPE, letter);
+            t.setString(f_por_stope::F_STOPA_POREZA, rate);
         });
+        db.f_por_stope.mergeChangeLog();
     }
     s.taxRateTexts[size_t(index)] = rate;
     s.CmdDone = true;

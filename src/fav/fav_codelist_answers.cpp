@@ -10,6 +10,7 @@
 #include "shell/format.h"
 #include "shell/session.h"
 #include "shell/ui.h"
+#include "tables/store_row.h"
 #include "tables/tables.h"
 
 namespace kovra {
@@ -76,9 +77,10 @@ void favAnswer111(App& app) {
     s.department.taxLetter = letter;
     if (favTablesOpen(app)) {
         Tables& db = *app.db;
-        favStoreRow(db.f_grupe_roba, db.FID_GRUPA_ROBA, QStringLiteral("F_SIFRA_GRUPA"), number, [&](Table& t) {
-            t.setString(QStringLiteral("F_NAZIV_GRUPA"), s.fav.lastDepartmentText);
+        storeRow(db.f_grupe_roba, db.FID_GRUPA_ROBA, f_grupe_roba::F_SIFRA_GRUPA, number, [&](Table& t) {
+            t.setString(f_grupe_roba::F_NAZIV_GRUPA, s.fav.lastDepartmentText);
         });
+        db.f_grupe_roba.mergeChangeLog();
     }
     s.CmdDone = true;
     s.AnswerText = favFormat("00", number) + u' ' + padLeft(name, 18) + u' ' + favFormat("0", group) + u' ' +
@@ -134,7 +136,8 @@ void favAnswer115(App& app) {
         s.CmdDone = true;
         if (favTablesOpen(app)) {
             Tables& db = *app.db;
-            favDeleteRow(db.f_roba, db.FID_ROBA, QStringLiteral("F_SIFRA_ROBE"), number);
+            deleteRow(db.f_roba, db.FID_ROBA, f_roba::F_SIFRA_ROBE, number);
+            db.f_roba.mergeChangeLog();
         }
         s.AnswerText = favFormat("00000", number);
         return;
@@ -184,14 +187,15 @@ void favAnswer115(App& app) {
     app.ui.memo2(text);
     if (favTablesOpen(app)) {
         Tables& db = *app.db;
-        favStoreRow(db.f_roba, db.FID_ROBA, QStringLiteral("F_SIFRA_ROBE"), number, [&](Table& t) {
-            t.setString(QStringLiteral("F_NAZIV_ROBE"), name);
-            t.setFloat(QStringLiteral("F_SIFRA_GRUPA"), department);
-            t.setFloat(QStringLiteral("F_SIFRA_POR_STOPE"), taxIndex);
-            t.setString(QStringLiteral("F_BAR_CODE"), barCode);
-            t.setFloat(QStringLiteral("F_CIJENA_ROBE"), std::round(price * 10000.0) / 10000.0);
-            t.setInteger(QStringLiteral("F_NW"), 0);
+        storeRow(db.f_roba, db.FID_ROBA, f_roba::F_SIFRA_ROBE, number, [&](Table& t) {
+            t.setString(f_roba::F_NAZIV_ROBE, name);
+            t.setFloat(f_roba::F_SIFRA_GRUPA, department);
+            t.setFloat(f_roba::F_SIFRA_POR_STOPE, taxIndex);
+            t.setString(f_roba::F_BAR_CODE, barCode);
+            t.setFloat(f_roba::F_CIJENA_ROBE, std::round(price * 10000.0) / 10000.0);
+            t.setInteger(f_roba::F_NW, 0);
         });
+        db.f_roba.mergeChangeLog();
     }
     s.CmdDone = true;
 }
@@ -217,10 +221,11 @@ void favAnswer117(App& app) {
     s.op.password = password;
     if (favTablesOpen(app)) {
         Tables& db = *app.db;
-        favStoreRow(db.f_operateri, db.FID_OPERATERA, QStringLiteral("F_SIFRA_OPERATERA"), number, [&](Table& t) {
-            t.setString(QStringLiteral("F_NAZIV_OPERATERA"), name);
-            t.setString(QStringLiteral("F_LOZINKA_OPERATERA"), QString::number(password));
+        storeRow(db.f_operateri, db.FID_OPERATERA, f_operateri::F_SIFRA_OPERATERA, number, [&](Table& t) {
+            t.setString(f_operateri::F_NAZIV_OPERATERA, name);
+            t.setString(f_operateri::F_LOZINKA_OPERATERA, QString::number(password));
         });
+        db.f_operateri.mergeChangeLog();
     }
     s.CmdDone = true;
     QString line = favFormat("00", number) + u' ' + padLeft(name.left(18), 18);
@@ -269,13 +274,14 @@ void favAnswer125(App& app) {
 
     if (favTablesOpen(app)) {
         Tables& db = *app.db;
-        favStoreRow(db.f_kupci, db.FID_KUPACA, QStringLiteral("F_SIFRA_KUPCA"), number, [&](Table& t) {
-            t.setString(QStringLiteral("F_NAZIV_KUPCA"), texts[0]);
-            t.setString(QStringLiteral("F_ADR_A_KUPCA"), texts[1]);
-            t.setString(QStringLiteral("F_ADR_B_KUPCA"), texts[2]);
-            t.setString(QStringLiteral("F_ADR_C_KUPCA"), texts[3]);
-            t.setString(QStringLiteral("F_IBO_KUPCA"), ibk);
+        storeRow(db.f_kupci, db.FID_KUPACA, f_kupci::F_SIFRA_KUPCA, number, [&](Table& t) {
+            t.setString(f_kupci::F_NAZIV_KUPCA, texts[0]);
+            t.setString(f_kupci::F_ADR_A_KUPCA, texts[1]);
+            t.setString(f_kupci::F_ADR_B_KUPCA, texts[2]);
+            t.setString(f_kupci::F_ADR_C_KUPCA, texts[3]);
+            t.setString(f_kupci::F_IBO_KUPCA, ibk);
         });
+        db.f_kupci.mergeChangeLog();
     }
     s.CmdDone = true;
     app.ui.memo2(QStringLiteral("  Funkcija  ") + QString::number(a.command()) + s.CmdLabel +

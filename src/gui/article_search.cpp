@@ -120,7 +120,7 @@ void ArticleSearch::barCodeChanged(const QString& typed) {
     quoted.replace(u'\'', QStringLiteral("''"));
     try {
         Table& t = app_.db->f_roba;
-        t.setFilter(QStringLiteral("f_bar_code Like '") + quoted + QStringLiteral("%'"));
+        t.setFilter(f_roba::F_BAR_CODE + QStringLiteral(" Like '") + quoted + QStringLiteral("%'"));
         t.setFiltered(true);
     } catch (const Error& e) {
         app_.ui.message(e.text());

@@ -66,11 +66,11 @@ void sizeColumns(QTableView& grid, const CodeListTab& tab) {
     for (int c = 0; c < tab.columns.size(); ++c) {
         int width = titles.horizontalAdvance(tab.columns[c].title) + 20;
         const int size = tab.columns[c].field.startsWith(QStringLiteral("F_NAZIV")) ? 26
-                         : tab.columns[c].field == QStringLiteral("F_BAR_CODE")     ? 14
+                         : tab.columns[c].field == f_roba::F_BAR_CODE              ? 14
                          : tab.columns[c].field.startsWith(QStringLiteral("F_ADR")) ? 18
                          : tab.columns[c].field.startsWith(QStringLiteral("F_IBO")) ? 13
                          : tab.columns[c].field.startsWith(QStringLiteral("F_SIFRA")) ||
-                                 tab.columns[c].field == QStringLiteral("F_RBR")
+                                 tab.columns[c].field == f_objekat::F_RBR
                              ? 0
                              : 16;
         width = qMax(width, cells.averageCharWidth() * size + 12);

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <cmath>
 
 #include "shell/errors.h"
 #include "shell/format.h"
@@ -32,7 +33,10 @@ int TableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString TableModel::displayText(double value) {
-    if (value == double(qint64(value)) && qAbs(value) < 1e15) return QString::number(qint64(value));
+    // The range is checked before the cast: casting a value outside qint64
+    // (or NaN) is undefined.
+    if (std::isfinite(value) && qAbs(value) < 1e15 && value == std::trunc(value))
+        return QString::number(qint64(value));
     return QString::number(value, 'g', 15);
 }
 
@@ -56,7 +60,7 @@ QVariant TableModel::cell(int row, int column, int role) const {
     }
     if (def.type == FieldType::String) return c.str;
     // Prices read as money; typing one in starts from the plain number.
-    if (role == Qt::DisplayRole && def.name == QStringLiteral("F_CIJENA_ROBE"))
+    if (role == Qt::DisplayRole && def.name == f_roba::F_CIJENA_ROBE)
         return FormatFloat(QStringLiteral("0.00"), c.num);
     return displayText(c.num);
 }
@@ -64,7 +68,7 @@ QVariant TableModel::cell(int row, int column, int role) const {
 QVariant TableModel::background(int row) const {
     if (colouring_ != Colouring::ByNewFlag || row >= table_.recordCount()) return {};
     if (row == table_.recNo()) return QBrush(QColor(255, 255, 0));
-    const int nw = table_.def().fieldIndex(QStringLiteral("F_NW"));
+    const int nw = table_.def().fieldIndex(f_roba::F_NW);
     if (nw < 0) return {};
     const double flag = table_.rowAt(row)[size_t(nw)].num;
     if (flag == 0) return QBrush(QColor(169, 250, 250));

@@ -132,7 +132,7 @@ QString formatSection(const Section& sec, double value, QChar decimalSeparator, 
     QString number;
     const int n = int(intDigits.size());
     for (int i = 0; i < n; ++i) {
-        number += QChar(intDigits[i]);
+        number += QLatin1Char(intDigits[i]);
         const int left = n - i - 1;
         if (sec.thousands && left > 0 && left % 3 == 0) number += u',';
     }

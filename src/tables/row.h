@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <cmath>
 #include <vector>
 
 namespace kovra {
@@ -13,5 +14,15 @@ struct Cell {
 };
 
 using Row = std::vector<Cell>;
+
+// A number as a 32-bit integer without undefined behaviour: NaN reads as 0,
+// anything outside the range as its nearest end. Integer columns only ever
+// hold whole numbers in range, but a cast of anything else would be undefined.
+inline int clampedInt32(double v) {
+    if (std::isnan(v)) return 0;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    if (v >= 2147483647.0) return 2147483647;
+    return int(v);
+}
 
 }  // namespace kovra

@@ -24,6 +24,19 @@ int compareCells(const Cell& a, const Cell& b, bool numeric) {
 
 Row emptyRow(const TableDef& def) { return Row(size_t(def.fields.size())); }
 
+QString notFinite(double v, const QString& field) {
+    return QStringLiteral("Value %1 for field '%2' is not a finite number").arg(QString::number(v), field);
+}
+
+// NaN and infinity cannot be stored in a table file (SQLite turns NaN into
+// NULL, which the columns refuse) and have no place in a code or a price, so
+// no row holding one is taken.
+void requireFinite(const TableDef& def, const Row& r) {
+    for (int i = 0; i < def.fields.size() && i < int(r.size()); ++i)
+        if (def.fields[i].type != FieldType::String && !std::isfinite(r[size_t(i)].num))
+            throw Error(notFinite(r[size_t(i)].num, def.fields[i].name));
+}
+
 }  // namespace
 
 Table::Table(const TableDef& def) : def_(def) {
@@ -43,6 +56,7 @@ void Table::open() {
 
 void Table::openWithRows(std::vector<Row> rows) {
     if (active()) return;
+    for (const Row& r : rows) requireFinite(def_, r);
     state_ = State::Browse;
     replaceRows(std::move(rows));
     modified_ = false;
@@ -73,6 +87,7 @@ void Table::save(const QString& path) {
 
 void Table::replaceRows(std::vector<Row> rows) {
     requireActive();
+    for (const Row& r : rows) requireFinite(def_, r);
     rows_ = std::move(rows);
     live_.assign(rows_.size(), 1);
     liveCount_ = int(rows_.size());
@@ -311,9 +326,7 @@ const Row& Table::currentRow() const {
 double Table::asFloat(const QString& field) const { return currentRow()[size_t(fieldIndex(field))].num; }
 int Table::asInteger(const QString& field) const {
     // Float columns may hold anything; the conversion must not overflow.
-    const double v = currentRow()[size_t(fieldIndex(field))].num;
-    if (std::isnan(v)) return 0;
-    return int(std::clamp(v, -2147483648.0, 2147483647.0));
+    return clampedInt32(currentRow()[size_t(fieldIndex(field))].num);
 }
 
 QString Table::asString(const QString& field) const {
@@ -321,7 +334,7 @@ QString Table::asString(const QString& field) const {
     const Cell& c = currentRow()[size_t(f)];
     switch (def_.fields[f].type) {
     case FieldType::String: return c.str;
-    case FieldType::Integer: return QString::number(qint64(c.num));
+    case FieldType::Integer: return QString::number(clampedInt32(c.num));
     case FieldType::Float: return QString::number(c.num, 'g', 15);
     }
     return {};
@@ -332,7 +345,7 @@ QVariant Table::value(const QString& field) const {
     const Cell& c = currentRow()[size_t(f)];
     switch (def_.fields[f].type) {
     case FieldType::String: return c.str;
-    case FieldType::Integer: return int(c.num);
+    case FieldType::Integer: return clampedInt32(c.num);
     case FieldType::Float: return c.num;
     }
     return {};
@@ -349,7 +362,7 @@ Cell Table::converted(int field, const QVariant& v) const {
     if (v.typeId() == QMetaType::QString) {
         const QString text = v.toString().trimmed();
         c.num = fd.type == FieldType::Integer ? double(text.toInt(&ok)) : text.toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(c.num))
             throw Error(QStringLiteral("'%1' is not a valid %2 value for field '%3'")
                             .arg(v.toString(), fd.type == FieldType::Integer ? QStringLiteral("integer")
                                                                              : QStringLiteral("floating point"),
@@ -357,6 +370,7 @@ Cell Table::converted(int field, const QVariant& v) const {
     } else {
         c.num = v.toDouble(&ok);
         if (!ok) throw Error(QStringLiteral("Invalid value for field '%1'").arg(fd.name));
+        if (!std::isfinite(c.num)) throw Error(notFinite(c.num, fd.name));
     }
     if (fd.type == FieldType::Integer) {
         if (!(c.num >= -2147483648.0 && c.num <= 2147483647.0))
@@ -395,7 +409,7 @@ void Table::append() {
     checkBrowse();
     editBuffer_ = emptyRow(def_);
     if (registerNumber_) {
-        const int f = def_.fieldIndex(QStringLiteral("F_ID_KASE"));
+        const int f = def_.fieldIndex(columns::F_ID_KASE);
         if (f >= 0) editBuffer_[size_t(f)].num = *registerNumber_;
     }
     editRow_ = -1;
@@ -421,6 +435,7 @@ void Table::cancel() {
 void Table::post() {
     requireActive();
     if (state_ == State::Browse) return;
+    requireFinite(def_, editBuffer_);
     const QByteArray key = primaryKey(editBuffer_);
     const auto clash = byPrimaryKey_.constFind(key);
     if (clash != byPrimaryKey_.cend() && *clash != editRow_) throw Error(QStringLiteral("Key violation."));

@@ -22,15 +22,17 @@ namespace kovra {
 //
 // Editing follows the usual cursor protocol:
 //   t.append();                         // or t.edit() on the current row
-//   t.setFloat("F_SIFRA_ROBE", 12);
-//   t.setString("F_NAZIV_ROBE", name);  // cut to the column's size
+//   t.setFloat(f_roba::F_SIFRA_ROBE, 12);
+//   t.setString(f_roba::F_NAZIV_ROBE, name);  // cut to the column's size
 //   t.post();                           // or t.cancel()
 // Moving the cursor while editing posts first. A post that would give two
 // rows the same primary key throws "Key violation." and stays in edit.
 // New rows get the register number (setRegisterNumber) in F_ID_KASE.
 //
 // Errors (closed table, unknown field or index, bad value, key violation)
-// throw kovra::Error with a clear English text.
+// throw kovra::Error with a clear English text. NaN and infinity are bad
+// values: setting one throws, and so do post() and the loading of rows that
+// hold one, so every row the table keeps can be written to its file.
 class Table {
 public:
     enum class State { Inactive, Browse, Edit, Insert };
@@ -49,6 +51,7 @@ public:
     // loaded throws; the table then stays closed and the file untouched.
     void open();
     // Opens with rows read beforehand (loadTableFile), as unchanged data.
+    // Rows holding a number that is not finite throw; the table stays closed.
     void openWithRows(std::vector<Row> rows);
     // Posts a pending edit, writes the file when needed (see above), then
     // empties the memory. Throws when the write fails; the table stays open.

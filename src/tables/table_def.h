@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "tables/columns.h"
+
 namespace kovra {
 
 // Column types of the code-list tables.

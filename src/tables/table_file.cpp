@@ -2,11 +2,18 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <atomic>
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "shell/errors.h"
@@ -15,6 +22,7 @@
 #include <io.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -89,77 +97,121 @@ void flushToDisk(const QString& path) {
 #endif
 }
 
-void writeSqlite(const TableDef& def, const std::vector<const Row*>& rows, const QString& target) {
-    const QString temp = target + QStringLiteral(".saving");
-    // A save killed earlier may have left its half-built file: start afresh.
-    QFile::remove(temp);
-    QFile::remove(temp + QStringLiteral("-journal"));
-    {
-        sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &raw,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-        Db db(raw);
-        if (rc != SQLITE_OK) fail(target, raw ? sqliteText(raw) : QStringLiteral("cannot create the file"));
-        // The temporary file is never seen half-built, so it needs no journal.
-        exec(db.get(), QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-32768;"), target);
-        exec(db.get(), QStringLiteral("BEGIN"), target);
-        QStringList cols, names, marks;
-        for (const FieldDef& f : def.fields) {
-            const QString dflt = f.type == FieldType::String ? QStringLiteral("''") : QStringLiteral("0");
-            cols << quoted(f.name) + u' ' + declaredType(f) + QStringLiteral(" NOT NULL DEFAULT ") + dflt;
-            names << quoted(f.name);
-            marks << QStringLiteral("?");
-        }
-        exec(db.get(), QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(def.name), cols.join(u',')), target);
-        Stmt ins = prepare(db.get(),
-                           QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(quoted(def.name), names.join(u','), marks.join(u',')),
-                           target);
-        // Rows come in primary-key order, so the unique index grows at its end
-        // while they go in; the other indexes are built afterwards in one sort
-        // each instead of a tree update per row.
-        auto createIndex = [&](const IndexDef& ix) {
-            QStringList f;
-            for (const QString& n : ix.fields) f << quoted(n);
-            exec(db.get(),
-                 QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                     .arg(ix.primary ? QStringLiteral("UNIQUE ") : QString(), quoted(ix.name), quoted(def.name),
-                          f.join(u',')),
-                 target);
-        };
-        createIndex(def.primaryIndex());
-        std::vector<QByteArray> texts(size_t(def.fields.size()));
-        for (const Row* r : rows) {
-            for (int i = 0; i < def.fields.size(); ++i) {
-                const Cell& c = (*r)[size_t(i)];
-                switch (def.fields[i].type) {
-                case FieldType::Float: sqlite3_bind_double(ins.get(), i + 1, c.num); break;
-                case FieldType::Integer: sqlite3_bind_int(ins.get(), i + 1, int(c.num)); break;
-                case FieldType::String: {
-                    // Kept alive until the step, so SQLite need not copy it.
-                    QByteArray& u = texts[size_t(i)];
-                    u = c.str.toUtf8();
-                    sqlite3_bind_text(ins.get(), i + 1, u.constData(), int(u.size()), SQLITE_STATIC);
-                    break;
-                }
-                }
-            }
-            if (sqlite3_step(ins.get()) != SQLITE_DONE) fail(target, sqliteText(db.get()));
-            sqlite3_reset(ins.get());
-        }
-        ins.reset();
-        for (const IndexDef& ix : def.indexes)
-            if (!ix.primary) createIndex(ix);
-        exec(db.get(), QStringLiteral("COMMIT"), target);
-        if (sqlite3_close(db.release()) != SQLITE_OK) fail(target, QStringLiteral("cannot close the file"));
+// Every save builds its own file beside the target, "<file>.<pid>.<n>.saving",
+// created exclusively: two writers of the same table (two programs, or two
+// saves in one) never build into or rename each other's half-built file, and
+// a file that merely has the old fixed name is never taken for ours.
+QString claimTempName(const QString& target) {
+    static std::atomic<quint64> counter{0};
+    const qint64 pid = QCoreApplication::applicationPid();
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        const QString name = QStringLiteral("%1.%2.%3.saving").arg(target).arg(pid).arg(++counter);
+        QFile f(name);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return name;
+        // Anything but a taken name (a missing folder, no rights) will not
+        // go away with another name.
+        if (!QFileInfo::exists(name)) fail(target, f.errorString());
     }
-    flushToDisk(temp);
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temp).constData()),
-                            std::filesystem::path(QFile::encodeName(target).constData()), ec);
-    if (ec) {
+    fail(target, QStringLiteral("cannot create a temporary file beside it"));
+}
+
+// A save killed earlier leaves its temporary file behind under its process
+// number; once that process is gone, nobody will finish or remove it.
+void removeAbandonedTempFiles(const QString& target) {
+#ifndef _WIN32
+    const QFileInfo info(target);
+    const QRegularExpression pattern(u'^' + QRegularExpression::escape(info.fileName()) +
+                                     QStringLiteral("\\.(\\d+)\\.\\d+\\.saving(-journal)?$"));
+    const QDir dir = info.absoluteDir();
+    const qint64 self = QCoreApplication::applicationPid();
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = pattern.match(name);
+        if (!m.hasMatch()) continue;
+        bool ok = false;
+        const qint64 pid = m.captured(1).toLongLong(&ok);
+        if (!ok || pid <= 0 || pid == self || pid > std::numeric_limits<pid_t>::max()) continue;
+        if (::kill(pid_t(pid), 0) == -1 && errno == ESRCH) QFile::remove(dir.filePath(name));
+    }
+#else
+    Q_UNUSED(target);
+#endif
+}
+
+void buildSqlite(const TableDef& def, const std::vector<const Row*>& rows, const QString& temp,
+                 const QString& target) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) fail(target, raw ? sqliteText(raw) : QStringLiteral("cannot create the file"));
+    // The temporary file is never seen half-built, so it needs no journal.
+    exec(db.get(), QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-32768;"), target);
+    exec(db.get(), QStringLiteral("BEGIN"), target);
+    QStringList cols, names, marks;
+    for (const FieldDef& f : def.fields) {
+        const QString dflt = f.type == FieldType::String ? QStringLiteral("''") : QStringLiteral("0");
+        cols << quoted(f.name) + u' ' + declaredType(f) + QStringLiteral(" NOT NULL DEFAULT ") + dflt;
+        names << quoted(f.name);
+        marks << QStringLiteral("?");
+    }
+    exec(db.get(), QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(def.name), cols.join(u',')), target);
+    Stmt ins = prepare(db.get(),
+                       QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(quoted(def.name), names.join(u','), marks.join(u',')),
+                       target);
+    // Rows come in primary-key order, so the unique index grows at its end
+    // while they go in; the other indexes are built afterwards in one sort
+    // each instead of a tree update per row.
+    auto createIndex = [&](const IndexDef& ix) {
+        QStringList f;
+        for (const QString& n : ix.fields) f << quoted(n);
+        exec(db.get(),
+             QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                 .arg(ix.primary ? QStringLiteral("UNIQUE ") : QString(), quoted(ix.name), quoted(def.name),
+                      f.join(u',')),
+             target);
+    };
+    createIndex(def.primaryIndex());
+    std::vector<QByteArray> texts(size_t(def.fields.size()));
+    for (const Row* r : rows) {
+        for (int i = 0; i < def.fields.size(); ++i) {
+            const Cell& c = (*r)[size_t(i)];
+            switch (def.fields[i].type) {
+            case FieldType::Float: sqlite3_bind_double(ins.get(), i + 1, c.num); break;
+            case FieldType::Integer: sqlite3_bind_int(ins.get(), i + 1, clampedInt32(c.num)); break;
+            case FieldType::String: {
+                // Kept alive until the step, so SQLite need not copy it.
+                QByteArray& u = texts[size_t(i)];
+                u = c.str.toUtf8();
+                sqlite3_bind_text(ins.get(), i + 1, u.constData(), int(u.size()), SQLITE_STATIC);
+                break;
+            }
+            }
+        }
+        if (sqlite3_step(ins.get()) != SQLITE_DONE) fail(target, sqliteText(db.get()));
+        sqlite3_reset(ins.get());
+    }
+    ins.reset();
+    for (const IndexDef& ix : def.indexes)
+        if (!ix.primary) createIndex(ix);
+    exec(db.get(), QStringLiteral("COMMIT"), target);
+    if (sqlite3_close(db.release()) != SQLITE_OK) fail(target, QStringLiteral("cannot close the file"));
+}
+
+void writeSqlite(const TableDef& def, const std::vector<const Row*>& rows, const QString& target) {
+    removeAbandonedTempFiles(target);
+    const QString temp = claimTempName(target);
+    try {
+        buildSqlite(def, rows, temp, target);
+        flushToDisk(temp);
+        std::error_code ec;
+        std::filesystem::rename(std::filesystem::path(QFile::encodeName(temp).constData()),
+                                std::filesystem::path(QFile::encodeName(target).constData()), ec);
+        if (ec) fail(target, QString::fromStdString(ec.message()));
+    } catch (...) {
+        // The database handle is closed by now: nothing of this save stays.
         QFile::remove(temp);
-        fail(target, QString::fromStdString(ec.message()));
+        throw;
     }
     flushToDisk(QFileInfo(target).absolutePath());
 }
@@ -221,6 +273,11 @@ std::vector<Row> readSqlite(const TableDef& def, const QString& path) {
                 if (t != SQLITE_INTEGER && t != SQLITE_FLOAT)
                     fail(path, QStringLiteral("row %1: column %2 holds no number").arg(rows.size() + 1).arg(f.name));
                 c.num = sqlite3_column_double(sel.get(), i);
+                // SQLite keeps infinities (a literal 1e999 is one); no table holds them.
+                if (!std::isfinite(c.num))
+                    fail(path, QStringLiteral("row %1: column %2 holds %3, no finite number")
+                                   .arg(rows.size() + 1)
+                                   .arg(f.name, QString::number(c.num)));
                 if (f.type == FieldType::Integer) {
                     const sqlite3_int64 v = sqlite3_column_int64(sel.get(), i);
                     if (t != SQLITE_INTEGER || v < INT32_MIN || v > INT32_MAX)

@@ -14,8 +14,11 @@ namespace kovra {
 // table ("f_roba"), columns DOUBLE, INTEGER and VARCHAR(n), and the indexes
 // under their names ("PK_F_ROBA" unique, "I_ASC_F_BAR_CODE", ...); it opens
 // in any SQLite tool. A save builds the complete database beside the target
-// ("<name>.saving") in one transaction, flushes it to disk and renames it over
-// the target, so a crash leaves the old file or the new one, never a torn one.
+// under a name of its own ("<name>.<pid>.<n>.saving", created exclusively) in
+// one transaction, flushes it to disk and renames it over the target, so a
+// crash leaves the old file or the new one, never a torn one, and two writers
+// never rename each other's half-built file. A failed save removes its file;
+// one left by a killed process is removed by the next save beside it.
 //
 // A file name ending in ".xml" is written and read in the XML data-packet
 // form instead: <DATAPACKET> with <METADATA> (<FIELDS>, <INDEXES>) and

@@ -4,6 +4,7 @@
 #include "shell/errors.h"
 #include "shell/session.h"
 #include "shell/ui.h"
+#include "tables/store_row.h"
 #include "tables/tables.h"
 
 namespace kovra {
@@ -27,31 +28,28 @@ void deleteView(Table& t) {
 bool storeArticleLocally(App& app) {
     if (!databaseReady(app)) return false;
     Tables& db = *app.db;
-    Table& t = db.f_roba;
     const CurrentArticle& a = app.s.article;
+    // A new row needs a name; an existing one is updated even without.
+    const WhenMissing whenMissing = a.name.trimmed().isEmpty() ? WhenMissing::Skip : WhenMissing::Append;
     try {
-        if (t.locate(QStringLiteral("F_ID_KASE;F_SIFRA_ROBE"), {double(db.FID_ROBA), double(a.number)})) {
-            t.edit();
-        } else {
-            if (a.name.trimmed().isEmpty()) return false;
-            t.append();
-        }
-        t.setFloat(QStringLiteral("F_ID_KASE"), db.FID_ROBA);
-        t.setFloat(QStringLiteral("F_SIFRA_ROBE"), a.number);
-        t.setString(QStringLiteral("F_NAZIV_ROBE"), a.name);
-        t.setString(QStringLiteral("F_BAR_CODE"), a.barCode.trimmed().isEmpty() ? QStringLiteral("0") : a.barCode);
-        t.setFloat(QStringLiteral("F_SIFRA_GRUPA"), a.group);
-        t.setFloat(QStringLiteral("F_SIFRA_POR_STOPE"), a.taxIndex);
-        t.setFloat(QStringLiteral("F_CIJENA_ROBE"), a.price);
-        t.setInteger(QStringLiteral("F_NW"), 1);
-        t.post();
+        const StoreResult stored = storeRow(
+            db.f_roba, db.FID_ROBA, f_roba::F_SIFRA_ROBE, a.number,
+            [&](Table& t) {
+                t.setString(f_roba::F_NAZIV_ROBE, a.name);
+                t.setString(f_roba::F_BAR_CODE,
+                            a.barCode.trimmed().isEmpty() ? QStringLiteral("0") : a.barCode);
+                t.setFloat(f_roba::F_SIFRA_GRUPA, a.group);
+                t.setFloat(f_roba::F_SIFRA_POR_STOPE, a.taxIndex);
+                t.setFloat(f_roba::F_CIJENA_ROBE, a.price);
+                t.setInteger(f_roba::F_NW, 1);
+            },
+            whenMissing);
+        return stored == StoreResult::Edited || stored == StoreResult::Appended;
     } catch (const Error&) {
         // A row hidden by a search filter with the same key refuses the post;
         // nothing is stored and the caller reports it.
-        if (t.active()) t.cancel();
         return false;
     }
-    return true;
 }
 
 Outcome emptyAllTables(App& app) {

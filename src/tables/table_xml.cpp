@@ -60,7 +60,7 @@ QByteArray tableToXml(const TableDef& def, const std::vector<const Row*>& rows) 
             const FieldDef& f = def.fields[i];
             const Cell& c = (*r)[size_t(i)];
             const QByteArray v = f.type == FieldType::String    ? utf8(c.str)
-                                 : f.type == FieldType::Integer ? QByteArray::number(qint64(c.num))
+                                 : f.type == FieldType::Integer ? QByteArray::number(clampedInt32(c.num))
                                                                 : QByteArray::number(c.num, 'g', 17);
             e.append_attribute(utf8(f.name).constData()) = v.constData();
         }
@@ -111,7 +111,8 @@ std::vector<Row> tableFromXml(const TableDef& def, const QByteArray& xml, const 
             }
             bool ok = false;
             r[size_t(i)].num = f.type == FieldType::Integer ? double(text.toInt(&ok)) : text.toDouble(&ok);
-            if (ok && std::isnan(r[size_t(i)].num)) ok = false;
+            // "nan" and "inf" read as numbers, but no table holds them.
+            if (ok && !std::isfinite(r[size_t(i)].num)) ok = false;
             if (!ok)
                 fail(source, QStringLiteral("row %1: column %2 holds '%3', no number").arg(rows.size() + 1).arg(f.name, text));
         }

@@ -33,8 +33,9 @@ Tables::Tables(const Settings& settings, ActivityLog* log) : log_(log) {
         log_->headerFields = [this]() -> std::optional<QStringList> {
             if (!databaseOpen || !f_objekat.active() || f_objekat.isEmpty()) return std::nullopt;
             QStringList fields;
-            for (const char* f : {"F_NAZIV_OBJEKTA", "F_TEL_BROJ", "F_NAZIV_FIRME", "F_ADRESA_FIRME", "F_STAT_BROJ"})
-                fields << f_objekat.asString(QString::fromLatin1(f));
+            for (const QString& f : {f_objekat::F_NAZIV_OBJEKTA, f_objekat::F_TEL_BROJ, f_objekat::F_NAZIV_FIRME,
+                                     f_objekat::F_ADRESA_FIRME, f_objekat::F_STAT_BROJ})
+                fields << f_objekat.asString(f);
             return fields;
         };
     }
@@ -62,7 +63,7 @@ int Tables::registerNumberOf(const Table& table) const {
 }
 
 QString Tables::registerFilter(int number) {
-    return QStringLiteral("F_ID_KASE='%1'").arg(number);
+    return columns::F_ID_KASE + QStringLiteral("='%1'").arg(number);
 }
 
 void Tables::restoreViewFilter(Table& table) {

@@ -10,6 +10,7 @@
 #include "shell/format.h"
 #include "shell/session.h"
 #include "shell/ui.h"
+#include "tables/store_row.h"
 #include "tables/tables.h"
 #include "vnt/vnt_answer_common.h"
 #include "vnt/vnt_codelist_answers_steps.h"
@@ -48,8 +49,8 @@ void parseTaxRatesAnswer(App& app) {
     if (databaseOpen(app)) {
         Table& t = app.db->f_por_stope;
         for (int j = 0; j < 4; ++j) {
-            storeRow(t, app.db->FID_POR_STOPA, QStringLiteral("F_SIFRA_POR_STOPE"), j, [&](Table& row) {
-                row.setString(QStringLiteral("F_STOPA_POREZA"), texts[size_t(j)]);
+            storeRow(t, app.db->FID_POR_STOPA, f_por_stope::F_SIFRA_POR_STOPE, j, [&](Table& row) {
+                row.setString(f_por_stope::F_STOPA_POREZA, texts[size_t(j)]);
             });
         }
         t.mergeChangeLog();
@@ -139,8 +140,8 @@ void parseDepartmentAnswer(App& app) {
     // of the list.
     if (r.number != 0 && !r.name.trimmed().isEmpty() && databaseOpen(app)) {
         Table& t = app.db->f_grupe_roba;
-        storeRow(t, app.db->FID_GRUPA_ROBA, QStringLiteral("F_SIFRA_GRUPA"), r.number, [&](Table& row) {
-            row.setString(QStringLiteral("F_NAZIV_GRUPA"), r.taxLetter + u'-' + r.name);
+        storeRow(t, app.db->FID_GRUPA_ROBA, f_grupe_roba::F_SIFRA_GRUPA, r.number, [&](Table& row) {
+            row.setString(f_grupe_roba::F_NAZIV_GRUPA, r.taxLetter + u'-' + r.name);
         });
         t.mergeChangeLog();
         app.ui.processMessages();

@@ -1,7 +1,5 @@
 // The article answer (107): one article record, an acknowledged write or
 // deletion, or "not found" with the number of free article places.
-#include <QStringList>
-#include <QVariantList>
 #include <cmath>
 
 #include "link/device_text.h"
@@ -10,6 +8,7 @@
 #include "shell/format.h"
 #include "shell/session.h"
 #include "shell/ui.h"
+#include "tables/store_row.h"
 #include "tables/tables.h"
 #include "vnt/vnt_codelist_answers.h"
 #include "vnt/vnt_answer_common.h"
@@ -55,22 +54,19 @@ QString pluLog(const ArticleRecord& r, const QString& taxLetter, const QString& 
 void storeArticle(App& app, const ArticleRecord& r) {
     Tables& db = *app.db;
     Table& t = db.f_roba;
-    if (!t.active()) t.open();
-    const bool found = t.locate(QStringList{QStringLiteral("F_ID_KASE"), QStringLiteral("F_SIFRA_ROBE")},
-                                QVariantList{double(db.FID_ROBA), double(r.number)});
     if (r.name.isEmpty()) {
         // An emptied article slot: the local row of that number goes too.
-        if (found) t.deleteRecord();
+        deleteRow(t, db.FID_ROBA, f_roba::F_SIFRA_ROBE, r.number);
         t.mergeChangeLog();
         return;
     }
-    storeRow(t, db.FID_ROBA, QStringLiteral("F_SIFRA_ROBE"), r.number, [&](Table& row) {
-        row.setString(QStringLiteral("F_NAZIV_ROBE"), r.name);
-        row.setFloat(QStringLiteral("F_SIFRA_GRUPA"), r.group);
-        row.setFloat(QStringLiteral("F_SIFRA_POR_STOPE"), r.taxIndex);
-        row.setString(QStringLiteral("F_BAR_CODE"), r.barCode);
-        row.setFloat(QStringLiteral("F_CIJENA_ROBE"), currency(r.price));
-        row.setInteger(QStringLiteral("F_NW"), 0);
+    storeRow(t, db.FID_ROBA, f_roba::F_SIFRA_ROBE, r.number, [&](Table& row) {
+        row.setString(f_roba::F_NAZIV_ROBE, r.name);
+        row.setFloat(f_roba::F_SIFRA_GRUPA, r.group);
+        row.setFloat(f_roba::F_SIFRA_POR_STOPE, r.taxIndex);
+        row.setString(f_roba::F_BAR_CODE, r.barCode);
+        row.setFloat(f_roba::F_CIJENA_ROBE, currency(r.price));
+        row.setInteger(f_roba::F_NW, 0);
     });
     t.mergeChangeLog();
 }

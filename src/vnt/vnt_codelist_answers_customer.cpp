@@ -4,6 +4,7 @@
 #include "shell/app.h"
 #include "shell/session.h"
 #include "shell/ui.h"
+#include "tables/store_row.h"
 #include "tables/tables.h"
 #include "vnt/vnt_codelist_answers.h"
 #include "vnt/vnt_answer_common.h"
@@ -55,12 +56,12 @@ void parseCustomerAnswer(App& app) {
 
     if (databaseOpen(app)) {
         Table& t = app.db->f_kupci;
-        storeRow(t, app.db->FID_KUPACA, QStringLiteral("F_SIFRA_KUPCA"), s.vnt.CurrentCustomerNo, [&](Table& row) {
-            row.setString(QStringLiteral("F_NAZIV_KUPCA"), name);
-            row.setString(QStringLiteral("F_ADR_A_KUPCA"), lines[0]);
-            row.setString(QStringLiteral("F_ADR_B_KUPCA"), lines[1]);
-            row.setString(QStringLiteral("F_ADR_C_KUPCA"), lines[2]);
-            row.setString(QStringLiteral("F_IBO_KUPCA"), ibk);
+        storeRow(t, app.db->FID_KUPACA, f_kupci::F_SIFRA_KUPCA, s.vnt.CurrentCustomerNo, [&](Table& row) {
+            row.setString(f_kupci::F_NAZIV_KUPCA, name);
+            row.setString(f_kupci::F_ADR_A_KUPCA, lines[0]);
+            row.setString(f_kupci::F_ADR_B_KUPCA, lines[1]);
+            row.setString(f_kupci::F_ADR_C_KUPCA, lines[2]);
+            row.setString(f_kupci::F_IBO_KUPCA, ibk);
         });
         t.mergeChangeLog();
     }

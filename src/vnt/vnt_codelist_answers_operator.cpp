@@ -7,6 +7,7 @@
 #include "shell/format.h"
 #include "shell/session.h"
 #include "shell/ui.h"
+#include "tables/store_row.h"
 #include "tables/tables.h"
 #include "vnt/vnt_codelist_answers.h"
 #include "vnt/vnt_answer_common.h"
@@ -108,10 +109,10 @@ void parseOperatorAnswer(App& app) {
 
     if (databaseOpen(app)) {
         Table& t = app.db->f_operateri;
-        storeRow(t, app.db->FID_OPERATERA, QStringLiteral("F_SIFRA_OPERATERA"), r.number, [&](Table& row) {
-            row.setString(QStringLiteral("F_NAZIV_OPERATERA"), name);
+        storeRow(t, app.db->FID_OPERATERA, f_operateri::F_SIFRA_OPERATERA, r.number, [&](Table& row) {
+            row.setString(f_operateri::F_NAZIV_OPERATERA, name);
             // The device sends no passwords: the one the caller has set stays.
-            row.setString(QStringLiteral("F_LOZINKA_OPERATERA"), QString::number(s.op.password));
+            row.setString(f_operateri::F_LOZINKA_OPERATERA, QString::number(s.op.password));
         });
         t.mergeChangeLog();
         app.ui.processMessages();

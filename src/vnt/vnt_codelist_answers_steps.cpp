@@ -1,11 +1,7 @@
 #include "vnt/vnt_codelist_answers_steps.h"
 
-#include <QStringList>
-#include <QVariantList>
-
 #include "shell/app.h"
 #include "shell/errors.h"
-#include "tables/table.h"
 #include "tables/tables.h"
 #include "vnt/vnt_answer_common.h"
 
@@ -38,24 +34,5 @@ std::optional<int> figures(const QByteArray& text) {
 }
 
 bool databaseOpen(const App& app) { return app.db && app.db->databaseOpen; }
-
-void storeRow(Table& table, int registerNumber, const QString& numberField, double number,
-              const std::function<void(Table&)>& fill) {
-    if (!table.active()) table.open();
-    const QString idField = QStringLiteral("F_ID_KASE");
-    if (table.locate(QStringList{idField, numberField}, QVariantList{double(registerNumber), number}))
-        table.edit();
-    else
-        table.append();
-    try {
-        table.setFloat(idField, registerNumber);
-        table.setFloat(numberField, number);
-        fill(table);
-        table.post();
-    } catch (...) {
-        table.cancel();
-        throw;
-    }
-}
 
 }  // namespace kovra::codelist

@@ -1,5 +1,6 @@
 // Loading arbitrary bytes as an article table file (SQLite form); what loads
-// must open as a table and survive a walk over every index.
+// must open as a table and survive a walk over every index, every value read
+// as text and as an integer.
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
@@ -21,7 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         t.openWithRows(kovra::loadTableFile(kovra::robaDef(), path));
         for (const kovra::IndexDef& ix : kovra::robaDef().indexes) {
             t.setIndexName(ix.name);
-            for (t.first(); !t.eof(); t.next()) (void)t.asString(QStringLiteral("F_NAZIV_ROBE"));
+            for (t.first(); !t.eof(); t.next())
+                for (const kovra::FieldDef& f : kovra::robaDef().fields) {
+                    (void)t.asString(f.name);
+                    (void)t.asInteger(f.name);
+                }
         }
     } catch (const kovra::Error&) {
     }

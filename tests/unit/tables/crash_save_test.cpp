@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -34,7 +35,10 @@ void fill(Table& t, int count, const QString& name) {
 TEST(CrashSafeSave, KilledSaveLeavesTheOldFile) {
     test::TempFolder folder;
     const QString path = folder.file(QStringLiteral("f_roba.cds"));
-    const QString temp = path + QStringLiteral(".saving");
+    // The child's own temporary file: "f_roba.cds.<pid>.<n>.saving".
+    const auto tempFiles = [&] {
+        return QDir(folder.path()).entryInfoList({QStringLiteral("f_roba.cds.*.saving")}, QDir::Files);
+    };
     {
         Table t(robaDef());
         t.setFileName(path);
@@ -59,7 +63,8 @@ TEST(CrashSafeSave, KilledSaveLeavesTheOldFile) {
     timer.start();
     bool caught = false;
     while (timer.elapsed() < 60000) {
-        if (QFile::exists(temp) && QFileInfo(temp).size() > 0) {
+        const QFileInfoList temps = tempFiles();
+        if (!temps.isEmpty() && temps.first().size() > 0) {
             caught = true;
             break;
         }
@@ -79,7 +84,8 @@ TEST(CrashSafeSave, KilledSaveLeavesTheOldFile) {
         EXPECT_EQ(rows.size(), 200000u);
     }
 
-    // The next save clears the left-over temporary file and succeeds.
+    // The next save clears the killed save's temporary file and succeeds.
+    EXPECT_EQ(tempFiles().size(), 1);
     Table t(robaDef());
     t.setFileName(path);
     t.open();
@@ -87,6 +93,6 @@ TEST(CrashSafeSave, KilledSaveLeavesTheOldFile) {
     t.setFloat(QStringLiteral("F_SIFRA_ROBE"), 999999);
     t.post();
     t.save();
-    EXPECT_FALSE(QFile::exists(temp));
+    EXPECT_TRUE(tempFiles().isEmpty());
     EXPECT_EQ(loadTableFile(robaDef(), path).size(), rows.size() + 1);
 }

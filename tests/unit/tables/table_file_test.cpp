@@ -2,6 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -45,6 +50,13 @@ std::vector<Row> rowsOf(Table& t) {
     return out;
 }
 
+// Every name in the folder, sorted.
+QStringList listing(const test::TempFolder& folder) {
+    QStringList names = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
 QString sqlite3Shell(const QString& file, const QString& sql) {
     QProcess p;
     p.start(QStringLiteral("sqlite3"), {file, sql});
@@ -67,7 +79,9 @@ TEST(TableFile, RoundTripsBothFormsExactly) {
         EXPECT_EQ(back, rowsOf(t)) << name;  // doubles bit for bit, texts unchanged
     }
     EXPECT_TRUE(folder.read(QStringLiteral("f_roba.xml")).startsWith("<?xml"));
-    EXPECT_FALSE(folder.exists(QStringLiteral("f_roba.cds.saving")));
+    // Nothing but the saved files stays behind.
+    EXPECT_EQ(listing(folder), (QStringList{QStringLiteral("F_ROBA.XML"), QStringLiteral("f_roba.cds"),
+                                            QStringLiteral("f_roba.xml")}));
 }
 
 TEST(TableFile, EveryEmptyFileOpensInTheSqliteShell) {
@@ -136,6 +150,16 @@ TEST(TableFile, BadFilesAreClearErrorsAndStayUntouched) {
          "row 1: column F_NW holds no 32-bit integer"},
         {[&] { viaSql(create + "INSERT INTO f_roba (F_NAZIV_ROBE) VALUES (x'00ff');"); },
          "row 1: column F_NAZIV_ROBE holds no text"},
+        // SQLite stores infinities (it turns NaN into NULL); no table holds one.
+        {[&] { viaSql(create + "INSERT INTO f_roba (F_SIFRA_ROBE) VALUES (1);"
+                               "INSERT INTO f_roba (F_SIFRA_ROBE, F_CIJENA_ROBE) VALUES (2, 1e999);"); },
+         "row 2: column F_CIJENA_ROBE holds inf, no finite number"},
+        {[&] { viaSql(create + "INSERT INTO f_roba (F_SIFRA_ROBE) VALUES (-1e999);"); },
+         "row 1: column F_SIFRA_ROBE holds -inf, no finite number"},
+        {[&] { viaSql(create + "INSERT INTO f_roba (F_KOLICINA) VALUES ('1e999');"); },
+         "row 1: column F_KOLICINA holds inf, no finite number"},
+        {[&] { viaSql(create + "INSERT INTO f_roba (F_NW) VALUES (1e999);"); },
+         "row 1: column F_NW holds inf, no finite number"},
     };
     for (const Case& c : cases) {
         c.make();
@@ -157,6 +181,13 @@ TEST(TableFile, BadFilesAreClearErrorsAndStayUntouched) {
 }
 
 TEST(TableFile, BadXmlIsAClearError) {
+    // A goods-group packet with the right columns and the given rows.
+    const auto withRows = [](const QByteArray& rows) {
+        return "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"F_ID_KASE\" fieldtype=\"r8\"/>"
+               "<FIELD attrname=\"F_SIFRA_GRUPA\" fieldtype=\"r8\"/><FIELD attrname=\"F_NAZIV_GRUPA\" "
+               "fieldtype=\"string\" WIDTH=\"32\"/></FIELDS></METADATA><ROWDATA>" +
+               rows + "</ROWDATA></DATAPACKET>";
+    };
     struct Case {
         QByteArray xml;
         const char* expected;
@@ -170,14 +201,13 @@ TEST(TableFile, BadXmlIsAClearError) {
          "<FIELD attrname=\"F_SIFRA_GRUPA\" fieldtype=\"r8\"/><FIELD attrname=\"F_NAZIV_GRUPA\" fieldtype=\"string\" WIDTH=\"30\"/>"
          "</FIELDS></METADATA></DATAPACKET>",
          "column F_NAZIV_GRUPA has the wrong type or width"},
-        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"F_ID_KASE\" fieldtype=\"r8\"/>"
-         "<FIELD attrname=\"F_SIFRA_GRUPA\" fieldtype=\"r8\"/><FIELD attrname=\"F_NAZIV_GRUPA\" fieldtype=\"string\" WIDTH=\"32\"/>"
-         "</FIELDS></METADATA><ROWDATA><ROW F_ID_KASE=\"1\" F_SIFRA_GRUPA=\"x\"/></ROWDATA></DATAPACKET>",
-         "row 1: column F_SIFRA_GRUPA holds 'x', no number"},
-        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"F_ID_KASE\" fieldtype=\"r8\"/>"
-         "<FIELD attrname=\"F_SIFRA_GRUPA\" fieldtype=\"r8\"/><FIELD attrname=\"F_NAZIV_GRUPA\" fieldtype=\"string\" WIDTH=\"32\"/>"
-         "</FIELDS></METADATA><ROWDATA><ROW F_ID_KASE=\"1\"/><ROW F_SIFRA_GRUPA=\"nan\"/></ROWDATA></DATAPACKET>",
+        {withRows("<ROW F_ID_KASE=\"1\" F_SIFRA_GRUPA=\"x\"/>"), "row 1: column F_SIFRA_GRUPA holds 'x', no number"},
+        // NaN and infinity read as numbers but no table holds them.
+        {withRows("<ROW F_ID_KASE=\"1\"/><ROW F_SIFRA_GRUPA=\"nan\"/>"),
          "row 2: column F_SIFRA_GRUPA holds 'nan', no number"},
+        {withRows("<ROW F_SIFRA_GRUPA=\"inf\"/>"), "row 1: column F_SIFRA_GRUPA holds 'inf', no number"},
+        {withRows("<ROW F_ID_KASE=\"-INF\"/>"), "row 1: column F_ID_KASE holds '-INF', no number"},
+        {withRows("<ROW F_ID_KASE=\"1e999\"/>"), "row 1: column F_ID_KASE holds '1e999', no number"},
     };
     for (const Case& c : cases) {
         try {
@@ -188,9 +218,66 @@ TEST(TableFile, BadXmlIsAClearError) {
             EXPECT_TRUE(e.text().contains(QString::fromLatin1(c.expected))) << e.text().toStdString();
         }
     }
+
+    // The same from a file: the table does not open and the file stays.
+    test::TempFolder folder;
+    const QByteArray bad = withRows("<ROW F_ID_KASE=\"1\" F_SIFRA_GRUPA=\"Infinity\"/>");
+    folder.write(QStringLiteral("grupe.xml"), bad);
+    Table t(grupeRobaDef());
+    t.setFileName(folder.file(QStringLiteral("grupe.xml")));
+    try {
+        t.open();
+        ADD_FAILURE() << "opened";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("grupe.xml: row 1: column F_SIFRA_GRUPA holds 'Infinity', no number"));
+    }
+    EXPECT_FALSE(t.active());
+    EXPECT_EQ(folder.read(QStringLiteral("grupe.xml")), bad);
 }
 
+// A save that fails part-way leaves the old file as it was and no file of
+// its own behind.
 TEST(TableFile, FailedSaveKeepsTheOldFile) {
+    test::TempFolder folder;
+    const QString path = folder.file(QStringLiteral("f_roba.cds"));
+    Table t(robaDef());
+    t.open();
+    fill(t);
+    t.save(path);
+    const QByteArray before = folder.read(QStringLiteral("f_roba.cds"));
+    const QStringList names = listing(folder);
+
+    Row row(size_t(robaDef().fields.size()));
+    struct Case {
+        std::vector<const Row*> rows;
+        QString target;
+        const char* expected;  // part of the error text
+    };
+    const Case cases[] = {
+        // Two rows with one key: the unique index refuses the second one
+        // while the new file is being built.
+        {{&row, &row}, path, "UNIQUE constraint failed"},
+        // No folder to build in.
+        {{&row}, folder.file(QStringLiteral("nema/f_roba.cds")), "f_roba.cds: "},
+    };
+    for (const Case& c : cases) {
+        try {
+            saveTableFile(robaDef(), c.rows, c.target);
+            ADD_FAILURE() << c.expected;
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("f_roba.cds: "))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QString::fromLatin1(c.expected))) << e.text().toStdString();
+        }
+        EXPECT_EQ(folder.read(QStringLiteral("f_roba.cds")), before) << c.expected;
+        EXPECT_EQ(listing(folder), names) << c.expected;
+    }
+    EXPECT_EQ(loadTableFile(robaDef(), path).size(), 3u);
+}
+
+// The new file cannot take the target's place (a folder stands there): the
+// save throws, the table keeps its rows and its changed mark, and close()
+// refuses until the file can be written.
+TEST(TableFile, FailedSaveKeepsTheTableOpenAndChanged) {
     test::TempFolder folder;
     const QString path = folder.file(QStringLiteral("f_roba.cds"));
     Table t(robaDef());
@@ -198,19 +285,65 @@ TEST(TableFile, FailedSaveKeepsTheOldFile) {
     t.open();
     fill(t);
     t.save();
-    const QByteArray before = folder.read(QStringLiteral("f_roba.cds"));
+    QFile::remove(path);
+    QDir(folder.path()).mkdir(QStringLiteral("f_roba.cds"));
     t.append();
     t.setFloat(QStringLiteral("F_SIFRA_ROBE"), 50);
     t.post();
-    // The temporary name is taken by a folder: building the new file fails.
-    QDir(folder.path()).mkdir(QStringLiteral("f_roba.cds.saving"));
     EXPECT_THROW(t.save(), Error);
-    EXPECT_EQ(folder.read(QStringLiteral("f_roba.cds")), before);
-    EXPECT_EQ(loadTableFile(robaDef(), path).size(), 3u);
+    EXPECT_EQ(listing(folder), QStringList{QStringLiteral("f_roba.cds")});  // the folder only
     EXPECT_TRUE(t.modified());
-    EXPECT_THROW(t.close(), Error);  // the table stays open with its rows
+    EXPECT_THROW(t.close(), Error);
     EXPECT_TRUE(t.active());
     EXPECT_EQ(t.recordCount(), 4);
+    QDir(folder.path()).rmdir(QStringLiteral("f_roba.cds"));
+    t.close();
+    EXPECT_EQ(loadTableFile(robaDef(), path).size(), 4u);
+}
+
+// Files beside the table that are not this save's own are left alone: one
+// that merely has the name "<file>.saving" (a folder or a file), the
+// temporary files of other tables and of running processes. Only those of a
+// process that has gone are cleared away.
+TEST(TableFile, SavesUseATemporaryFileOfTheirOwn) {
+    test::TempFolder folder;
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const QString dead = QString::number(gone);
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    const QStringList kept = {
+        QStringLiteral("f_roba.cds.saving"),
+        QStringLiteral("f_roba.cds.1.5.saving"),         // process 1 always runs
+        QStringLiteral("f_roba.cds.") + self + QStringLiteral(".999999.saving"),
+        QStringLiteral("f_kupci.cds.") + dead + QStringLiteral(".1.saving"),
+        QStringLiteral("f_roba.cds.") + dead + QStringLiteral(".x.saving"),
+        QStringLiteral("xf_roba.cds.") + dead + QStringLiteral(".1.saving"),
+    };
+    for (const QString& name : kept) folder.write(name, "not ours");
+    QDir(folder.path()).mkdir(QStringLiteral("f_roba.cds.saving.d"));
+    folder.write(QStringLiteral("f_roba.cds.") + dead + QStringLiteral(".3.saving"), "half-built");
+    folder.write(QStringLiteral("f_roba.cds.") + dead + QStringLiteral(".3.saving-journal"), "");
+
+    Table t(robaDef());
+    t.setFileName(folder.file(QStringLiteral("f_roba.cds")));
+    t.open();
+    fill(t);
+    t.save();
+    t.save();
+    QStringList expected = kept;
+    expected << QStringLiteral("f_roba.cds") << QStringLiteral("f_roba.cds.saving.d");
+    expected.sort();
+    EXPECT_EQ(listing(folder), expected);
+    for (const QString& name : kept) EXPECT_EQ(folder.read(name), "not ours") << name.toStdString();
+    EXPECT_EQ(loadTableFile(robaDef(), t.fileName()).size(), 3u);
+
+    // The old fixed name taken by a folder is no obstacle any more.
+    QFile::remove(folder.file(QStringLiteral("f_roba.cds.saving")));
+    QDir(folder.path()).mkdir(QStringLiteral("f_roba.cds.saving"));
+    t.save();
+    EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral("f_roba.cds.saving"))).isDir());
 }
 
 TEST(TableFile, CloseWritesChangedOrMissingFilesOnly) {

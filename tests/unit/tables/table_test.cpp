@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "shell/errors.h"
 #include "tables/table.h"
 
@@ -252,4 +254,95 @@ TEST(Table, ManyDeletesKeepKeysAndOrder) {
     t.setFloat(QStringLiteral("F_SIFRA_ROBE"), 5);
     t.post();
     EXPECT_EQ(t.recNo(), 0);
+}
+
+// NaN and infinity can be neither saved nor shown: every way in refuses them
+// with a text naming the field, and the row keeps what it had.
+TEST_F(Articles, NonFiniteNumbersAreRefused) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* field;
+        QVariant value;
+        const char* expected;  // part of the error text
+    };
+    const Case cases[] = {
+        {"F_CIJENA_ROBE", QStringLiteral("nan"), "'nan' is not a valid floating point value for field 'F_CIJENA_ROBE'"},
+        {"F_CIJENA_ROBE", QStringLiteral(" inf "), "' inf ' is not a valid floating point value"},
+        {"F_CIJENA_ROBE", QStringLiteral("-INF"), "'-INF' is not a valid floating point value"},
+        {"F_CIJENA_ROBE", QStringLiteral("1e999"), "'1e999' is not a valid floating point value"},
+        {"F_SIFRA_ROBE", QStringLiteral("NaN"), "for field 'F_SIFRA_ROBE'"},
+        {"F_CIJENA_ROBE", nan, "Value nan for field 'F_CIJENA_ROBE' is not a finite number"},
+        {"F_KOLICINA", inf, "Value inf for field 'F_KOLICINA' is not a finite number"},
+        {"F_SIFRA_GRUPA", -inf, "Value -inf for field 'F_SIFRA_GRUPA' is not a finite number"},
+        {"F_NW", QStringLiteral("inf"), "'inf' is not a valid integer value for field 'F_NW'"},
+        {"F_NW", nan, "for field 'F_NW'"},
+        {"F_NW", -inf, "for field 'F_NW'"},
+    };
+    add(1, 1, QStringLiteral("one"), QString(), 2.5);
+    t.edit();
+    for (const Case& c : cases) {
+        const QString field = QString::fromLatin1(c.field);
+        const QVariant before = t.value(field);
+        try {
+            t.setValue(field, c.value);
+            ADD_FAILURE() << c.expected;
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().contains(QString::fromLatin1(c.expected))) << e.text().toStdString();
+        }
+        EXPECT_EQ(t.value(field), before) << c.expected;
+    }
+    EXPECT_THROW(t.setFloat(QStringLiteral("F_CIJENA_ROBE"), inf), Error);
+    t.post();
+    EXPECT_EQ(t.asFloat(QStringLiteral("F_CIJENA_ROBE")), 2.5);
+
+    // Rows handed in from outside (a loader) are checked as a whole: the
+    // table stays closed.
+    Table other(robaDef());
+    std::vector<Row> rows(2, Row(size_t(robaDef().fields.size())));
+    rows[1][size_t(robaDef().fieldIndex(QStringLiteral("F_CIJENA_ROBE")))].num = inf;
+    try {
+        other.openWithRows(rows);
+        ADD_FAILURE() << "opened with an infinite price";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Value inf for field 'F_CIJENA_ROBE' is not a finite number"));
+    }
+    EXPECT_FALSE(other.active());
+    EXPECT_THROW(t.replaceRows(rows), Error);
+    EXPECT_EQ(numbers(), QList<int>{1});
+}
+
+// The column names are the table files' format: every file written before
+// must still load. The constants that spell them are pinned here.
+TEST(TableDef, ColumnNamesOfTheSevenTables) {
+    struct Case {
+        const TableDef& def;
+        const char* columns;
+    };
+    const Case cases[] = {
+        {objekatDef(), "F_ID_KASE F_RBR F_NAZIV_OBJEKTA F_TEL_BROJ F_NAZIV_FIRME F_ADRESA_FIRME F_STAT_BROJ"},
+        {operateriDef(), "F_ID_KASE F_SIFRA_OPERATERA F_NAZIV_OPERATERA F_LOZINKA_OPERATERA"},
+        {porStopeDef(), "F_ID_KASE F_SIFRA_POR_STOPE F_NAZIV_POR_STOPE F_STOPA_POREZA"},
+        {grupeRobaDef(), "F_ID_KASE F_SIFRA_GRUPA F_NAZIV_GRUPA"},
+        {robaDef(), "F_ID_KASE F_SIFRA_ROBE F_BAR_CODE F_NAZIV_ROBE F_SIFRA_GRUPA F_SIFRA_POR_STOPE "
+                    "F_CIJENA_ROBE F_KOLICINA F_NW F_ID"},
+        {kupciDef(), "F_ID_KASE F_SIFRA_KUPCA F_NAZIV_KUPCA F_ADR_A_KUPCA F_ADR_B_KUPCA F_ADR_C_KUPCA F_IBO_KUPCA"},
+        {nivelacijaDef(), "F_ID_KASE F_RBR F_SIFRA_ROBE F_BAR_CODE F_NAZIV_ROBE F_SIFRA_GRUPA F_SIFRA_POR_STOPE "
+                          "F_CIJENA_ROBE F_KOLICINA"},
+    };
+    for (const Case& c : cases) {
+        QStringList names;
+        for (const FieldDef& f : c.def.fields) names << f.name;
+        EXPECT_EQ(names.join(u' '), QString::fromLatin1(c.columns)) << c.def.name.toStdString();
+    }
+    QStringList indexes;
+    for (const IndexDef& ix : robaDef().indexes) indexes << ix.name + u'(' + ix.fields.join(u';') + u')';
+    EXPECT_EQ(indexes, (QStringList{QStringLiteral("PK_F_ROBA(F_ID_KASE;F_SIFRA_ROBE)"),
+                                    QStringLiteral("I_ASC_F_BAR_CODE(F_BAR_CODE)"),
+                                    QStringLiteral("I_ASC_F_CIJENA_ROBE(F_CIJENA_ROBE)"),
+                                    QStringLiteral("I_ASC_F_NAZIV_ROBE(F_NAZIV_ROBE)"),
+                                    QStringLiteral("I_ASC_F_SIFRA_GRUPA(F_SIFRA_GRUPA)"),
+                                    QStringLiteral("I_ASC_F_SIFRA_POR_STOPE(F_SIFRA_POR_STOPE)")}));
+    EXPECT_EQ(nivelacijaDef().primaryIndex().fields,
+              (QStringList{QStringLiteral("F_ID_KASE"), QStringLiteral("F_RBR"), QStringLiteral("F_SIFRA_ROBE")}));
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <functional>
+
 #include "shell/activity_log.h"
 #include "shell/clock.h"
 #include "shell/errors.h"
@@ -111,17 +115,46 @@ TEST_F(Database, RegisterNumbersFromSettings) {
 }
 
 TEST_F(Database, ABadFileIsALoadErrorAndNothingOpens) {
-    createEmptyTableFiles(folder.path());
-    folder.write(QStringLiteral("f_kupci.cds"), "garbage garbage garbage garbage garbage garbage garbage");
-    const QByteArray before = snapshot();
-    Settings s(folder.path());
-    Tables db(s);
-    EXPECT_FALSE(db.OtvoriBazuPodataka(folder.path(), ui));
-    ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages[0], QStringLiteral("GRESKA! NE MOGU UCITATI  TABELU\r\nf_kupci.cds: file is not a database"));
-    for (Table* t : db.all()) EXPECT_FALSE(t->active());
-    db.closeAll();
-    EXPECT_EQ(snapshot(), before);
+    struct Case {
+        std::function<void(const QString& folder)> spoil;
+        QString message;
+    };
+    const Case cases[] = {
+        {[](const QString& f) {
+             QFile out(QDir(f).filePath(QStringLiteral("f_kupci.cds")));
+             ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             out.write("garbage garbage garbage garbage garbage garbage garbage");
+         },
+         QStringLiteral("GRESKA! NE MOGU UCITATI  TABELU\r\nf_kupci.cds: file is not a database")},
+        // An infinite price written by another program: opening would give a
+        // table that can never be saved again.
+        {[](const QString& f) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(QDir(f).filePath(QStringLiteral("f_roba.cds")).toUtf8().constData(), &db), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(db, "INSERT INTO f_roba (F_ID_KASE, F_SIFRA_ROBE, F_CIJENA_ROBE) VALUES (1, 1, 9e999)",
+                                    nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(db);
+         },
+         QStringLiteral("GRESKA! NE MOGU UCITATI  TABELU\r\nf_roba.cds: row 1: column F_CIJENA_ROBE holds inf, no finite number")},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder f;
+        createEmptyTableFiles(f.path());
+        c.spoil(f.path());
+        QByteArray before;
+        for (const TableDef* d : codeListDefs()) before += f.read(d->fileName) + '|';
+        test::ScriptedUi u;
+        Settings s(f.path());
+        Tables db(s);
+        EXPECT_FALSE(db.OtvoriBazuPodataka(f.path(), u));
+        EXPECT_EQ(u.messages, QStringList{c.message});
+        for (Table* t : db.all()) EXPECT_FALSE(t->active()) << t->def().name.toStdString();
+        db.closeAll();
+        QByteArray after;
+        for (const TableDef* d : codeListDefs()) after += f.read(d->fileName) + '|';
+        EXPECT_EQ(after, before) << c.message.toStdString();
+    }
 }
 
 TEST_F(Database, LogHeaderComesFromTheCurrentHeaderRow) {

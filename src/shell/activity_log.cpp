@@ -47,10 +47,7 @@ void ActivityLog::LogWrite(const QString& text) const {
                        FormatDateTime(QStringLiteral("DD-MM-YYYY HH:nn:ss"), clock_.now()));
         if (headerFields) {
             if (const auto fields = headerFields()) {
-                // The hook gives the table's column order; the header reads
-                // unit, firm, address, telephone, statistics number.
-                for (const int i : {kHeaderUnit, kHeaderFirm, kHeaderAddress, kHeaderPhone, kHeaderStatNumber})
-                    out += lineFor(QStringLiteral("LOG file for ") + fields->value(i));
+                for (qsizetype i = 0; i < 5; ++i) out += lineFor(QStringLiteral("LOG file for ") + fields->value(i));
             }
         }
     }

@@ -24,18 +24,11 @@ public:
     // LogWrite, then a balloon titled "Greska!!" at the tray icon.
     void ReportError(const QString& text, Ui& ui) const;
 
-    // The five business-unit fields of a new file's header, installed by the
-    // tables once they are open; nullopt (or no hook) while they are closed.
-    // They come in the column order of f_objekat, indexed below; the header
-    // writes them unit, firm, address, telephone, statistics number.
+    // The five business-unit fields of a new file's header in the order they
+    // are written (unit, firm, address, telephone, statistics number),
+    // installed by the tables once they are open; nullopt (or no hook) while
+    // they are closed.
     std::function<std::optional<QStringList>()> headerFields;
-    enum HeaderField {
-        kHeaderUnit = 0,         // F_NAZIV_OBJEKTA
-        kHeaderPhone = 1,        // F_TEL_BROJ
-        kHeaderFirm = 2,         // F_NAZIV_FIRME
-        kHeaderAddress = 3,      // F_ADRESA_FIRME
-        kHeaderStatNumber = 4,   // F_STAT_BROJ
-    };
 
     QString fileNameFor(const QDateTime& when) const;
 

@@ -31,11 +31,12 @@ Tables::Tables(const Settings& settings, ActivityLog* log) : log_(log) {
     FID_RACUNA = registerSetting(settings, "FID_RACUNA");
     if (log_) {
         log_->headerFields = [this]() -> std::optional<QStringList> {
-            if (!databaseOpen || !f_objekat.active() || f_objekat.isEmpty()) return std::nullopt;
+            if (!databaseOpen || !f_objekat.active()) return std::nullopt;
+            // The header's order; a table without a record gives empty lines.
             QStringList fields;
-            for (const QString& f : {f_objekat::F_NAZIV_OBJEKTA, f_objekat::F_TEL_BROJ, f_objekat::F_NAZIV_FIRME,
-                                     f_objekat::F_ADRESA_FIRME, f_objekat::F_STAT_BROJ})
-                fields << f_objekat.asString(f);
+            for (const QString& f : {f_objekat::F_NAZIV_OBJEKTA, f_objekat::F_NAZIV_FIRME, f_objekat::F_ADRESA_FIRME,
+                                     f_objekat::F_TEL_BROJ, f_objekat::F_STAT_BROJ})
+                fields << (f_objekat.isEmpty() ? QString() : f_objekat.asString(f));
             return fields;
         };
     }

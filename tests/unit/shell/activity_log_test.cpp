@@ -41,12 +41,10 @@ TEST_F(LogFixture, NewDayStartsWithHeaderThenLinesAppend) {
 
 TEST_F(LogFixture, HeaderCarriesBusinessUnitFieldsOnceTablesAreOpen) {
     settingsFile("EMULATOR=DA\r\n");
-    // The hook gives the columns in the table's order: unit, telephone,
-    // firm, address, statistics number.
     log.headerFields = [] {
         return std::optional<QStringList>(
-            {QStringLiteral("Radnja 1"), QStringLiteral("051 111"), QStringLiteral("Firma d.o.o."),
-             QStringLiteral("Ulica 5"), QStringLiteral("4401234560001")});
+            {QStringLiteral("Radnja 1"), QStringLiteral("Firma d.o.o."), QStringLiteral("Ulica 5"),
+             QStringLiteral("051 111"), QStringLiteral("4401234560001")});
     };
     log.LogWrite(QStringLiteral("Sigurnosne opcije postavljene"));
     EXPECT_EQ(dir.read(today),

@@ -167,7 +167,8 @@ TEST_F(Database, LogHeaderComesFromTheCurrentHeaderRow) {
         ASSERT_TRUE(log.headerFields);
         EXPECT_FALSE(log.headerFields().has_value());  // closed
         ASSERT_TRUE(db.OtvoriBazuPodataka(folder.path(), ui));
-        EXPECT_FALSE(log.headerFields().has_value());  // no header row
+        // Open without a header row: five empty lines.
+        EXPECT_EQ(log.headerFields(), std::optional<QStringList>(QStringList(5, QString())));
         db.f_objekat.append();
         db.f_objekat.setFloat(QStringLiteral("F_RBR"), 1);
         db.f_objekat.setString(QStringLiteral("F_NAZIV_OBJEKTA"), QStringLiteral("Prodavnica 1"));

@@ -311,6 +311,8 @@ void CommDialog::scan() {
     pbScan_->setValue(0);
     lblScan_->setText(QStringLiteral("Trazim uredjaj..."));
     btnFind_->setEnabled(false);
+    // Discovery opens ports to see whether they are held: not under the scan.
+    button3_->setEnabled(false);
     btnStop_->setEnabled(true);
     if (scanPanel_->isHidden()) {
         setFixedSize(kScanSize);
@@ -352,6 +354,7 @@ void CommDialog::scan() {
     else if (findings_.isEmpty()) lblScan_->setText(QStringLiteral("Nema nijednog porta."));
     else lblScan_->setText(QStringLiteral("Pronadjeno uredjaja: %1").arg(found));
     btnFind_->setEnabled(true);
+    button3_->setEnabled(true);
     btnStop_->setEnabled(false);
 
     if (closed_) {

@@ -236,6 +236,8 @@ void CommScanTest::stopAndCloseEndAScanOfManySilentPorts() {
         // has moved, and the stop is heard.
         QTimer::singleShot(2500, d, [&, d] {
             progressSeen = child<QProgressBar>(d, "pbScan")->value();
+            QVERIFY(!child<QPushButton>(d, "btnFind")->isEnabled());
+            QVERIFY(!child<QPushButton>(d, "Button3")->isEnabled());
             if (closeDialog) d->close();
             else QTest::mouseClick(child<QPushButton>(d, "btnStop"), Qt::LeftButton);
         });
@@ -250,6 +252,7 @@ void CommScanTest::stopAndCloseEndAScanOfManySilentPorts() {
             QCOMPARE(rows(d).first(), QStringLiteral("1|%1|nema uredjaja").arg(h.port(1)));
             QVERIFY(child<QLabel>(d, "lblScan")->text().startsWith(QStringLiteral("Trazenje prekinuto")));
             QVERIFY(child<QPushButton>(d, "btnFind")->isEnabled());
+            QVERIFY(child<QPushButton>(d, "Button3")->isEnabled());
             QVERIFY(!child<QPushButton>(d, "btnStop")->isEnabled());
             QTest::mouseClick(child<QPushButton>(d, "Button2"), Qt::LeftButton);  // "Odustani"
         }

@@ -134,7 +134,7 @@ ScanResult DeviceScan::run(const QList<FoundPort>& ports) {
             }
         }
         // A stop inside the last try cut it short: the port was not tried in full.
-        if (reachedEnd && finding.state == PortFinding::State::Nothing && shouldStop && shouldStop()) {
+        if (reachedEnd && finding.state == PortFinding::State::Nothing && cutShort_) {
             result.stopped = true;
             reachedEnd = false;
         }
@@ -155,6 +155,7 @@ ScanResult DeviceScan::run(const QList<FoundPort>& ports) {
 }
 
 bool DeviceScan::tryOnce(SerialPort& port, const ScanTry& t, PortFinding& finding) {
+    cutShort_ = false;
     // Each try works on a fresh Session of its own: the program's sequence
     // numbers, buffers and results stay as they were.
     Session s;
@@ -205,7 +206,10 @@ bool DeviceScan::tryOnce(SerialPort& port, const ScanTry& t, PortFinding& findin
         if (whileWaiting) {
             whileWaiting();
             // A stop during a try ends it; the loop of tries then reports the stop.
-            if (shouldStop && shouldStop()) break;
+            if (shouldStop && shouldStop()) {
+                cutShort_ = true;
+                break;
+            }
         }
         if (chunk.isEmpty()) continue;
         if (!started) {

@@ -117,6 +117,7 @@ private:
     Clock& clock_;
     const Link* link_;
     PortMaker makePort_;
+    bool cutShort_ = false;  // the last try ended on a stop, not on its time-out
 };
 
 QString scanFamilyName(ScanFamily family);  // "vnt", "fav"

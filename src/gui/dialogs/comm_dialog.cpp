@@ -153,6 +153,8 @@ CommDialog::CommDialog(const Form& form, const FormContext& context, QWidget* pa
     lvFound_->setRootIsDecorated(false);
     lvFound_->setUniformRowHeights(true);
     lvFound_->setAllColumnsShowFocus(true);
+    // Device paths differ at their end (ports/com3, ttyUSB0): keep both ends.
+    lvFound_->setTextElideMode(Qt::ElideMiddle);
     lvFound_->setColumnWidth(0, 44);
     lvFound_->setColumnWidth(1, 200);
     lvFound_->header()->setStretchLastSection(true);
@@ -328,7 +330,7 @@ void CommDialog::scan() {
     scan.onTry = [this](const ScanTry& t) {
         pbScan_->setRange(0, t.total);
         pbScan_->setValue(t.index);
-        lblScan_->setText(QStringLiteral("Port %1: %2 %3").arg(t.portNumber).arg(scanFamilyName(t.family).toUpper()).arg(t.baud));
+        lblScan_->setText(QStringLiteral("Port %1: %2 %3 bit/s").arg(t.portNumber).arg(scanFamilyName(t.family).toUpper()).arg(t.baud));
         keepLive();
     };
     scan.onPort = [this](const PortFinding& f) {

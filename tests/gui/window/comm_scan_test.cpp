@@ -238,6 +238,7 @@ void CommScanTest::stopAndCloseEndAScanOfManySilentPorts() {
             progressSeen = child<QProgressBar>(d, "pbScan")->value();
             QVERIFY(!child<QPushButton>(d, "btnFind")->isEnabled());
             QVERIFY(!child<QPushButton>(d, "Button3")->isEnabled());
+            if (!closeDialog) grab(d, "TF_Comm-scanning");
             if (closeDialog) d->close();
             else QTest::mouseClick(child<QPushButton>(d, "btnStop"), Qt::LeftButton);
         });

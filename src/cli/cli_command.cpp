@@ -7,6 +7,7 @@
 
 #include "access/logon.h"
 #include "appcore/app_context.h"
+#include "appcore/device_finding.h"
 #include "appcore/menu_registry.h"
 #include "cli/cli_ui.h"
 #include "fav/fav_answers.h"
@@ -210,13 +211,6 @@ int run(const CliCommand& command, const QString& home, CliUi& ui) {
     return result;
 }
 
-int settingNumber(Settings& settings, const char* key, const char* defaultValue) {
-    const QString text = settings.SettingRead(QString::fromLatin1(key), QString::fromLatin1(defaultValue));
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : QString::fromLatin1(defaultValue).toInt();
-}
-
 QString findingLine(const PortFinding& p) {
     QString line = QStringLiteral("detect: ") + QString::number(p.number) + u' ' + QDir::toNativeSeparators(p.path) + u' ';
     switch (p.state) {
@@ -232,38 +226,20 @@ QString findingLine(const PortFinding& p) {
     return line;
 }
 
-// Stores what the comm dialog would for the device found: its port number,
-// for VNT its speed, the FAV identification it answered to when the
-// settings held another, and its family through the window's family switch
-// (which writes F_FISKUREDJ and opens the port anew).
+// Stores what the comm dialog would for the device found (the step the
+// window's comm dialog shares).
 int applyFinding(const CliCommand& command, const QString& home, const PortFinding& found, std::FILE* out) {
     CliUi ui(command.answers, out, command.json);
     AppContext context(home, ui, QDir::currentPath());
     App& app = context.app();
-    const auto write = [&](const char* key, int value) {
-        bool stored = false;
-        try {
-            stored = app.settings.SettingWrite(QString::fromLatin1(key), QString::number(value));
-        } catch (const Error& e) {
-            fail(e.text());
-        }
-        if (!stored) fail(QStringLiteral("%1 could not be stored in settings.ini").arg(QString::fromLatin1(key)));
-        return stored;
-    };
-    bool ok = write("F_COMPORTNUMBER", found.number);
-    if (found.family == ScanFamily::Vnt) ok = write("F_COMPORTBAUDRATE", found.baud) && ok;
-    if (found.family == ScanFamily::Fav &&
-        (settingNumber(app.settings, "F_IDKASA", "04") != found.idKasa ||
-         settingNumber(app.settings, "F_VERZDRZ", "01") != found.verzDrz)) {
-        ok = write("F_IDKASA", found.idKasa) && ok;
-        ok = write("F_VERZDRZ", found.verzDrz) && ok;
+    QStringList failed;
+    // A switch whose port cannot be opened raises; guarded shows its text.
+    if (!guarded(app, [&] { failed = kovra::applyFinding(app, context.window(), found); })) return kExitFailed;
+    for (const QString& key : failed) {
+        if (key == QStringLiteral("F_FISKUREDJ")) continue;  // the switch showed its own message
+        fail(QStringLiteral("%1 could not be stored in settings.ini").arg(key));
     }
-    if (!ok) return kExitFailed;
-    const int deviceType = found.family == ScanFamily::Fav ? 2 : 3;
-    if (settingNumber(app.settings, "F_FISKUREDJ", "3") != deviceType) {
-        const bool switched = guarded(app, [&] { rgTipKaseClick(app, context.window(), deviceType == 2 ? 1 : 0); });
-        if (!switched || settingNumber(app.settings, "F_FISKUREDJ", "3") != deviceType) return kExitFailed;
-    }
+    if (!failed.isEmpty()) return kExitFailed;
     guarded(app, [&] { context.close(); });
     return kExitDone;
 }
@@ -283,15 +259,8 @@ int detect(const CliCommand& command, const QString& home, std::FILE* out) {
     installFavParsers(link);
     RealClock clock;
     DeviceScan scan(home, clock, &link);
+    scan.options = scanOptionsFromSettings(settings);
     scan.options.stopAtFirst = !command.detectAll;
-    scan.options.idKasa = settingNumber(settings, "F_IDKASA", "04");
-    scan.options.verzDrz = settingNumber(settings, "F_VERZDRZ", "01");
-    scan.options.fontCharset = settingNumber(settings, "F_FONT_CHARSET", "1");
-    try {
-        scan.options.favAddr = FavAddrFromText(settings.SettingRead(QStringLiteral("F_BROJ_KASE"), QStringLiteral("000000")));
-    } catch (const Error&) {
-        // An address that is not six hex figures: the device's own 000000.
-    }
     const ScanResult result = scan.run();
     for (const PortFinding& p : result.ports) {
         if (!command.json) {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "appcore/app_context.h"
 #include "gui/dialogs/form_dialogs.h"
 #include "gui/dialogs/progress_window.h"
 #include "gui/qt_ui.h"
@@ -12,11 +13,18 @@
 
 namespace kovra {
 
-void installDialogPresenters(QtUi& ui, App& app, QWidget* window) {
+FormContext formContext(QtUi& ui, AppContext& context) {
+    App& app = context.app();
+    FormContext c{app.s.DeviceType, app.folder, ui.keyboardLabelFactory()};
+    c.app = &app;
+    c.window = &context.window();
+    return c;
+}
+
+void installDialogPresenters(QtUi& ui, AppContext& context, QWidget* window) {
     QPointer<QWidget> owner(window);
-    ui.setFormPresenter([&ui, &app, owner](Form& form) {
-        const FormContext context{app.s.DeviceType, app.folder, ui.keyboardLabelFactory()};
-        return showFormDialog(form, context, owner.data());
+    ui.setFormPresenter([&ui, &context, owner](Form& form) {
+        return showFormDialog(form, formContext(ui, context), owner.data());
     });
     // One progress window at a time, created when a long read first reports
     // and freed when it ends.

@@ -109,7 +109,7 @@ TF_Sifarnici::TF_Sifarnici(const QString& programFolder, const QString& logFolde
             return language ? new KeyboardLanguageLabel(*language, parent) : nullptr;
         });
     ui_.setAfterProcessMessages([this] { refreshGrids(); });
-    installDialogPresenters(ui_, context_->app(), this);
+    installDialogPresenters(ui_, *context_, this);
     buildFromRegistry();
     if (prepareUi) prepareUi(ui_);
 

@@ -1,5 +1,7 @@
 #include "link/device_scan.h"
 
+#include <algorithm>
+
 #include "link/comm_settings.h"
 #include "link/fav_link.h"
 #include "link/link.h"
@@ -131,13 +133,21 @@ ScanResult DeviceScan::run(const QList<FoundPort>& ports) {
                 break;
             }
         }
+        // A stop inside the last try cut it short: the port was not tried in full.
+        if (reachedEnd && finding.state == PortFinding::State::Nothing && cutShort_) {
+            result.stopped = true;
+            reachedEnd = false;
+        }
         if (port->isOpen()) {
             try {
                 port->close();
             } catch (const Error&) {
             }
         }
-        if (reachedEnd || finding.state != PortFinding::State::Nothing) result.ports << finding;
+        if (reachedEnd || finding.state != PortFinding::State::Nothing) {
+            result.ports << finding;
+            if (onPort) onPort(finding);
+        }
         if (result.stopped) break;
         if (finding.state == PortFinding::State::Found && options.stopAtFirst) break;
     }
@@ -145,6 +155,7 @@ ScanResult DeviceScan::run(const QList<FoundPort>& ports) {
 }
 
 bool DeviceScan::tryOnce(SerialPort& port, const ScanTry& t, PortFinding& finding) {
+    cutShort_ = false;
     // Each try works on a fresh Session of its own: the program's sequence
     // numbers, buffers and results stay as they were.
     Session s;
@@ -190,7 +201,16 @@ bool DeviceScan::tryOnce(SerialPort& port, const ScanTry& t, PortFinding& findin
     for (;;) {
         const qint64 left = deadline - clock_.monotonicMs();
         if (left < 0) break;
-        const QByteArray chunk = port.read(1, int(left));
+        // With a window to keep live the wait is cut into slices.
+        const QByteArray chunk = port.read(1, whileWaiting ? int(std::min<qint64>(left, kWaitSliceMs)) : int(left));
+        if (whileWaiting) {
+            whileWaiting();
+            // A stop during a try ends it; the loop of tries then reports the stop.
+            if (shouldStop && shouldStop()) {
+                cutShort_ = true;
+                break;
+            }
+        }
         if (chunk.isEmpty()) continue;
         if (!started) {
             started = true;

@@ -92,8 +92,15 @@ public:
     ScanOptions options;
     // Called before each try; may process window messages.
     std::function<void(const ScanTry&)> onTry;
-    // Asked between tries: true stops the scan there.
+    // Asked between tries, and between the reads of one try: true stops the
+    // scan there.
     std::function<bool()> shouldStop;
+    // Called between the reads of a try (at least every kWaitSliceMs while a
+    // port is silent), so that a window stays live through a slow try.
+    std::function<void()> whileWaiting;
+    // Called with each port's finding as soon as the port is done.
+    std::function<void(const PortFinding&)> onPort;
+    static constexpr int kWaitSliceMs = 50;
 
     // The ports discovery finds (free or held), numbers 1..last.
     ScanResult run(int last = 256);
@@ -110,6 +117,7 @@ private:
     Clock& clock_;
     const Link* link_;
     PortMaker makePort_;
+    bool cutShort_ = false;  // the last try ended on a stop, not on its time-out
 };
 
 QString scanFamilyName(ScanFamily family);  // "vnt", "fav"

@@ -7,6 +7,9 @@
 
 namespace kovra {
 
+struct App;
+struct MainWindowState;
+
 // What the dialogs need from the window beyond the form's own texts.
 struct FormContext {
     int deviceType = 3;     // Session::DeviceType: 3 = VNT, 2 = FAV
@@ -14,6 +17,12 @@ struct FormContext {
     // Builds the window's keyboard-language label for a form (every entry
     // form shows one at its top); unset: the form shows none.
     std::function<QWidget*(QWidget* parent)> keyboardLabel;
+    // The running program, for the comm dialog's device scan: it closes the
+    // program's port while it scans, asks and switches the family through
+    // them. Unset: the scan still lists what answers, and a choice only
+    // fills the fields.
+    App* app = nullptr;
+    MainWindowState* window = nullptr;
 };
 
 // Shows the dialog of form.name modally: "TF_Logon", "TF_Comm", and a generic

@@ -171,7 +171,7 @@ void DialogsTest::commOpensWithTheFormsValues() {
     whenShown([&](QDialog* d) {
         QCOMPARE(d->objectName(), QStringLiteral("F_Comm"));
         QCOMPARE(d->windowTitle(), QStringLiteral("KOMUNIKACIJA"));
-        QCOMPARE(d->size(), QSize(226, 248));
+        QCOMPARE(d->size(), QSize(226, 276));  // with "Pronadji uredjaj" under the fields
         const char* names[] = {"lePort", "leBR", "leSB", "lePAR", "leDB"};
         const char* texts[] = {"1", "57600", "1", "NONE", "8"};
         for (int i = 0; i < 5; ++i) QCOMPARE(child<QLineEdit>(d, names[i])->text(), QString::fromLatin1(texts[i]));

@@ -223,5 +223,65 @@ TEST(DeviceScanPty, StoppedHalfWay) {
     EXPECT_TRUE(again.open(QIODevice::ReadWrite));
 }
 
+// A window keeps live through a long silent try: the wait comes in slices,
+// and a stop pressed within one try ends it there, the port not counted as
+// tried.
+TEST(DeviceScanPty, StopInsideASlowTry) {
+    DetectHome h;
+    h.silentPort(1);
+    h.silentPort(2);
+    RealClock clock;
+    DeviceScan scan(h.folder.path(), clock);
+    scan.options.firstByteMs = 3000;
+    int waits = 0;
+    qint64 longestGap = 0;
+    QElapsedTimer sinceLast;
+    scan.whileWaiting = [&] {
+        if (waits++ > 0) longestGap = std::max(longestGap, sinceLast.elapsed());
+        sinceLast.restart();
+    };
+    scan.shouldStop = [&] { return waits >= 4; };
+    QList<int> reported;
+    scan.onPort = [&](const PortFinding& f) { reported << f.number; };
+    QElapsedTimer timer;
+    timer.start();
+    sinceLast.start();
+    const ScanResult r = scan.run(2);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_TRUE(r.ports.isEmpty());
+    EXPECT_TRUE(reported.isEmpty());
+    EXPECT_EQ(waits, 4);
+    // One try alone would have waited 3 s.
+    EXPECT_LT(timer.elapsed(), 1500);
+    EXPECT_LT(longestGap, DeviceScan::kWaitSliceMs + 150);  // a loaded machine stalls up to 100 ms
+}
+
+// Each port is reported as soon as it is done, in the order of the result.
+TEST(DeviceScanPty, EachPortReportedWhenDone) {
+    DetectHome h;
+    h.silentPort(1);
+    h.device(2, args({"--family", "vnt", "--baud", "19200", "--strict-baud"}));
+    h.silentPort(3);
+    RealClock clock;
+    DeviceScan scan(h.folder.path(), clock);
+    scan.options.stopAtFirst = false;
+    QList<int> reported;
+    QList<int> triesBefore;  // tries made when each port was reported
+    int tries = 0;
+    scan.onTry = [&](const ScanTry&) { ++tries; };
+    scan.onPort = [&](const PortFinding& f) {
+        reported << f.number;
+        triesBefore << tries;
+    };
+    const ScanResult r = scan.run(3);
+    EXPECT_FALSE(r.stopped);
+    EXPECT_EQ(reported, (QList<int>{1, 2, 3}));
+    // Port 1: two FAV tries and eight VNT ones; port 2 answers at its fourth.
+    EXPECT_EQ(triesBefore, (QList<int>{10, 14, 24}));
+    ASSERT_EQ(r.ports.size(), 3);
+    EXPECT_EQ(r.ports[1].state, PortFinding::State::Found);
+    EXPECT_EQ(r.ports[1].baud, 19200);
+}
+
 }  // namespace
 }  // namespace kovra::test

@@ -6,6 +6,7 @@
 #include "shell/errors.h"
 #include "shell/session.h"
 #include "shell/settings.h"
+#include "shell/settings_keys.h"
 
 namespace kovra {
 namespace {
@@ -37,7 +38,7 @@ ScanOptions scanOptionsFromSettings(Settings& settings) {
     options.verzDrz = settingNumber(settings, "F_VERZDRZ", "01");
     options.fontCharset = settingNumber(settings, "F_FONT_CHARSET", "1");
     try {
-        options.favAddr = FavAddrFromText(settings.SettingRead(QStringLiteral("F_BROJ_KASE"), QStringLiteral("000000")));
+        options.favAddr = FavAddrFromText(settings.SettingRead(keys::F_BROJ_KASE, QStringLiteral("000000")));
     } catch (const Error&) {
         // An address that is not six hex figures: the device's own 000000.
     }
@@ -72,7 +73,7 @@ QStringList applyFinding(App& app, MainWindowState& window, const PortFinding& f
     if (found.family == ScanFamily::Vnt && !write(app, "F_COMPORTBAUDRATE", found.baud, failed)) return failed;
     failed = storeFindingIdentification(app, found);
     if (!failed.isEmpty()) return failed;
-    if (!switchToFindingFamily(app, window, found)) failed << QStringLiteral("F_FISKUREDJ");
+    if (!switchToFindingFamily(app, window, found)) failed << keys::F_FISKUREDJ;
     return failed;
 }
 

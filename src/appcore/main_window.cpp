@@ -13,6 +13,7 @@
 #include "shell/format.h"
 #include "shell/session.h"
 #include "shell/settings.h"
+#include "shell/settings_keys.h"
 #include "shell/ui.h"
 #include "tables/tables.h"
 #include "vnt/vnt_requests.h"
@@ -111,7 +112,7 @@ void createMainWindow(App& app, MainWindowState& window) {
         // The default path is taken as formed: upper-casing it, as defaults
         // otherwise are, names a folder that does not exist on a file system
         // that tells letter cases apart, and the trace would be lost.
-        s.CommLogFile = app.settings.SettingRead(QStringLiteral("F_COMMLOGFILE"), QString());
+        s.CommLogFile = app.settings.SettingRead(keys::F_COMMLOGFILE, QString());
         if (s.CommLogFile.isEmpty()) s.CommLogFile = defaultTrace;
         s.SeqNo = 0;
 
@@ -156,7 +157,7 @@ void rgTipKaseClick(App& app, MainWindowState& window, int item) {
     const int deviceType = item == 1 ? 2 : 3;
     bool stored = false;
     try {
-        stored = app.settings.SettingWrite(QStringLiteral("F_FISKUREDJ"), QString::number(deviceType));
+        stored = app.settings.SettingWrite(keys::F_FISKUREDJ, QString::number(deviceType));
     } catch (const Error&) {
         // A file that cannot be rewritten refuses the switch like a missing key.
     }

@@ -15,12 +15,13 @@
 #include "link/fav_link.h"
 #include "link/link.h"
 #include "shell/clock.h"
-#include "shell/settings.h"
-#include "vnt/vnt_status_answers.h"
 #include "shell/errors.h"
 #include "shell/folder_lock.h"
 #include "shell/forms.h"
+#include "shell/settings.h"
+#include "shell/settings_keys.h"
 #include "vnt/vnt_requests.h"
+#include "vnt/vnt_status_answers.h"
 
 namespace kovra {
 namespace {
@@ -236,7 +237,7 @@ int applyFinding(const CliCommand& command, const QString& home, const PortFindi
     // A switch whose port cannot be opened raises; guarded shows its text.
     if (!guarded(app, [&] { failed = kovra::applyFinding(app, context.window(), found); })) return kExitFailed;
     for (const QString& key : failed) {
-        if (key == QStringLiteral("F_FISKUREDJ")) continue;  // the switch showed its own message
+        if (key == keys::F_FISKUREDJ) continue;  // the switch showed its own message
         fail(QStringLiteral("%1 could not be stored in settings.ini").arg(key));
     }
     if (!failed.isEmpty()) return kExitFailed;
@@ -277,8 +278,8 @@ int detect(const CliCommand& command, const QString& home, std::FILE* out) {
             o.insert(QStringLiteral("found"), scanFamilyName(p.family));
             o.insert(QStringLiteral("baud"), p.baud);
             if (p.family == ScanFamily::Fav) {
-                o.insert(QStringLiteral("F_IDKASA"), p.idKasa);
-                o.insert(QStringLiteral("F_VERZDRZ"), p.verzDrz);
+                o.insert(keys::F_IDKASA, p.idKasa);
+                o.insert(keys::F_VERZDRZ, p.verzDrz);
             } else {
                 o.insert(QStringLiteral("status"), p.statusHex);
             }

@@ -8,6 +8,7 @@
 #include "shell/errors.h"
 #include "shell/session.h"
 #include "shell/settings.h"
+#include "shell/settings_keys.h"
 #include "shell/ui.h"
 
 namespace kovra {
@@ -125,7 +126,7 @@ void KeyboardLanguage::ChangeFont() {
     const int charset = KeyboardLayouts::fontCharsetFor(layouts_.active().abbreviation);
     if (app_) {
         try {
-            app_->settings.SettingWrite(QStringLiteral("F_FONT_CHARSET"), QString::number(charset));
+            app_->settings.SettingWrite(keys::F_FONT_CHARSET, QString::number(charset));
         } catch (const Error& e) {
             // The choice still holds for this run; the user learns it was not kept.
             app_->ui.message(e.text());

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,23 +58,28 @@ void setBackground(QWidget* w, const QColor& colour) {
     w->setPalette(p);
 }
 
-// Text columns as wide as their field allows (long names get a useful share),
-// number columns as wide as their title.
+// Characters a column is given: text columns as wide as their field allows
+// (long names get a useful share); 0 for numbers, as wide as their title.
+int columnChars(const QString& field) {
+    static const QHash<QString, int> chars = {
+        {f_objekat::F_NAZIV_OBJEKTA, 26}, {f_objekat::F_NAZIV_FIRME, 26},    {f_operateri::F_NAZIV_OPERATERA, 26},
+        {f_por_stope::F_NAZIV_POR_STOPE, 26}, {f_grupe_roba::F_NAZIV_GRUPA, 26}, {f_roba::F_NAZIV_ROBE, 26},
+        {f_kupci::F_NAZIV_KUPCA, 26},     {f_roba::F_BAR_CODE, 14},          {f_objekat::F_ADRESA_FIRME, 18},
+        {f_kupci::F_ADR_A_KUPCA, 18},     {f_kupci::F_ADR_B_KUPCA, 18},      {f_kupci::F_ADR_C_KUPCA, 18},
+        {f_kupci::F_IBO_KUPCA, 13},       {f_objekat::F_RBR, 0},             {f_operateri::F_SIFRA_OPERATERA, 0},
+        {f_por_stope::F_SIFRA_POR_STOPE, 0}, {f_grupe_roba::F_SIFRA_GRUPA, 0}, {f_roba::F_SIFRA_ROBE, 0},
+        {f_kupci::F_SIFRA_KUPCA, 0},
+    };
+    return chars.value(field, 16);
+}
+
 void sizeColumns(QTableView& grid, const CodeListTab& tab) {
     QHeaderView* h = grid.horizontalHeader();
     const QFontMetrics titles = h->fontMetrics();
     const QFontMetrics cells = grid.fontMetrics();
     for (int c = 0; c < tab.columns.size(); ++c) {
         int width = titles.horizontalAdvance(tab.columns[c].title) + 20;
-        const int size = tab.columns[c].field.startsWith(QStringLiteral("F_NAZIV")) ? 26
-                         : tab.columns[c].field == f_roba::F_BAR_CODE              ? 14
-                         : tab.columns[c].field.startsWith(QStringLiteral("F_ADR")) ? 18
-                         : tab.columns[c].field.startsWith(QStringLiteral("F_IBO")) ? 13
-                         : tab.columns[c].field.startsWith(QStringLiteral("F_SIFRA")) ||
-                                 tab.columns[c].field == f_objekat::F_RBR
-                             ? 0
-                             : 16;
-        width = qMax(width, cells.averageCharWidth() * size + 12);
+        width = qMax(width, cells.averageCharWidth() * columnChars(tab.columns[c].field) + 12);
         h->resizeSection(c, qMax(60, width));
     }
 }

@@ -10,6 +10,7 @@
 #include "shell/errors.h"
 #include "shell/session.h"
 #include "shell/settings.h"
+#include "shell/settings_keys.h"
 #include "shell/ui.h"
 
 namespace kovra {
@@ -197,7 +198,7 @@ QString StoreFavAddress(App& app, const QString& fieldText) {
                            .arg(stored));
         return fieldText;
     }
-    const QString key = QStringLiteral("F_BROJ_KASE");
+    const QString key = keys::F_BROJ_KASE;
     QString readBack;
     try {
         app.settings.SettingWrite(key, stored);

@@ -25,6 +25,7 @@
 #include "shell/forms.h"
 #include "shell/session.h"
 #include "shell/settings.h"
+#include "shell/settings_keys.h"
 #include "shell/ui.h"
 
 namespace kovra {
@@ -404,7 +405,7 @@ void CommDialog::chooseFinding(int row) {
         const QStringList failed = applyFinding(*app, *context_.window, finding);
         portClosed_ = false;  // the switch opened the port anew
         for (const QString& key : failed)
-            if (key != QStringLiteral("F_FISKUREDJ"))  // the switch says so itself
+            if (key != keys::F_FISKUREDJ)  // the switch says so itself
                 app->ui.message(QStringLiteral("Upis parametra %1 nije izvrsen!").arg(key));
     } catch (const std::exception& e) {
         app->ui.message(errorText(e));

@@ -1,0 +1,19 @@
+#pragma once
+// Keys of settings.ini that several parts of the program read or write, one
+// constant each, so that a misspelt key fails to compile instead of reading
+// the default at a user's desk.
+#include <QString>
+
+// The constant's name is the key: written once, so the two cannot differ.
+#define KOVRA_SETTING_KEY(name) inline const QString name = QStringLiteral(#name)
+
+namespace kovra::keys {
+KOVRA_SETTING_KEY(F_FISKUREDJ);     // device family: 3 VNT, 2 FAV
+KOVRA_SETTING_KEY(F_BROJ_KASE);     // FAV address, six hex figures
+KOVRA_SETTING_KEY(F_IDKASA);        // FAV frame byte 1
+KOVRA_SETTING_KEY(F_VERZDRZ);       // FAV frame byte 2
+KOVRA_SETTING_KEY(F_COMMLOGFILE);   // communication trace file
+KOVRA_SETTING_KEY(F_FONT_CHARSET);  // 1, 204 or 238
+}  // namespace kovra::keys
+
+#undef KOVRA_SETTING_KEY

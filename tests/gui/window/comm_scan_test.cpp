@@ -21,7 +21,7 @@
 #include "link/comm_settings.h"
 #include "gui/dialog_presenters.h"
 #include "gui/dialogs/form_dialogs.h"
-#include "integration/link/pty_peer.h"
+#include "integration/link/linked_ports.h"
 #include "link/serial_port.h"
 #include "shell/session.h"
 #include "window_fixture.h"
@@ -34,19 +34,13 @@ namespace {
 // The window over a program folder whose ports are silent ptys and emulated
 // devices; the comm form is the real dialog.
 struct ScanHome : WindowHome {
-    std::vector<std::unique_ptr<PtyPeer>> silent;
-    std::vector<std::unique_ptr<EmuProcess>> devices;
+    LinkedPorts ports{folder.path()};
 
-    QString port(int n) const { return folder.file(QStringLiteral("ports/com%1").arg(n)); }
-    void silentPort(int n) {
-        silent.push_back(std::make_unique<PtyPeer>());
-        QDir().mkpath(folder.file(QStringLiteral("ports")));
-        QVERIFY(QFile::link(silent.back()->slavePath(), port(n)));
-    }
+    QString port(int n) const { return ports.port(n); }
+    void silentPort(int n) { QVERIFY(ports.silentPort(n)); }
     void device(int n, const QStringList& args) {
-        devices.push_back(std::make_unique<EmuProcess>());
-        const QString slave = devices.back()->start(args + QStringList{QStringLiteral("--link"), port(n)});
-        QVERIFY2(!slave.isEmpty(), devices.back()->errors().constData());
+        const QByteArray errors = ports.device(n, args);
+        QVERIFY2(errors.isEmpty(), errors.constData());
     }
     TF_Sifarnici& openWithCommDialog() {
         forms = [this](Form& f) { return showFormDialog(f, formContext(ui(), window->context()), window.get()); };

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "integration/cli/cli_run.h"
-#include "integration/link/pty_peer.h"
+#include "integration/link/linked_ports.h"
 #include "link/device_scan.h"
 #include "link/link.h"
 #include "shell/clock.h"
@@ -23,21 +23,14 @@ namespace kovra::test {
 namespace {
 
 struct DetectHome : Home {
-    std::vector<std::unique_ptr<PtyPeer>> silent;
-    std::vector<std::unique_ptr<EmuProcess>> devices;
+    LinkedPorts ports{folder.path()};
 
-    QString port(int n) const { return folder.file(QStringLiteral("ports/com%1").arg(n)); }
-
+    QString port(int n) const { return ports.port(n); }
     // A pty with nobody behind it, as com n.
-    void silentPort(int n) {
-        silent.push_back(std::make_unique<PtyPeer>());
-        QDir().mkpath(folder.file(QStringLiteral("ports")));
-        ASSERT_TRUE(QFile::link(silent.back()->slavePath(), port(n)));
-    }
+    void silentPort(int n) { ASSERT_TRUE(ports.silentPort(n)); }
     void device(int n, const QStringList& args) {
-        devices.push_back(std::make_unique<EmuProcess>());
-        const QString slave = devices.back()->start(args + QStringList{QStringLiteral("--link"), port(n)});
-        ASSERT_FALSE(slave.isEmpty()) << devices.back()->errors().toStdString();
+        const QByteArray errors = ports.device(n, args);
+        ASSERT_TRUE(errors.isEmpty()) << errors.toStdString();
     }
     QString setting(const char* key) {
         return settings.SettingRead(QString::fromLatin1(key), QStringLiteral("?"));

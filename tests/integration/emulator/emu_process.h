@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>

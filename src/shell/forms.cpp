@@ -20,6 +20,92 @@ const FormSpec& CommForm::spec() {
     return spec;
 }
 
-QList<FormSpec> allFormSpecs() { return {LogonForm::spec(), CommForm::spec()}; }
+const FormSpec& ArticleForm::spec() {
+    static const FormSpec spec{Name,
+                               {{ESR, {}},
+                                {ENR, {}},
+                                {EGR, {}},
+                                {ECR, QStringLiteral("0.00")},
+                                {ETG, {}},
+                                {EBK, {}},
+                                {cbUnos, QStringLiteral("0")}}};
+    return spec;
+}
+
+const FormSpec& OperatorForm::spec() {
+    static const FormSpec spec{Name, {{Edit1, QStringLiteral("0")}, {Edit2, {}}, {Edit3, {}}}};
+    return spec;
+}
+
+const FormSpec& PasswordForm::spec() {
+    static const FormSpec spec{Name, {{ESifra, {}}, {EStara, {}}, {ENova, {}}}};
+    return spec;
+}
+
+const FormSpec& CustomerForm::spec() {
+    static const FormSpec spec{Name,
+                               {{ESifra_VPklijenta, QStringLiteral("1")},
+                                {ENazivVPklijenta, {}},
+                                {ENazivSjedistaVPklijenta, {}},
+                                {EAdresaVPklijenta1, {}},
+                                {EAdresaVPklijenta2, {}},
+                                {EIBKVPklijenta, {}}}};
+    return spec;
+}
+
+QString TaxRateForm::ma(int i) { return QStringLiteral("ma%1").arg(i); }
+QString TaxRateForm::me(int i) { return QStringLiteral("me%1").arg(i); }
+
+const FormSpec& TaxRateForm::spec() {
+    static const FormSpec spec = [] {
+        const QString letters[] = {QStringLiteral("A"), QStringLiteral("E"), QStringLiteral("J"), QStringLiteral("K")};
+        const QString unset = QStringLiteral("**.**");
+        const QString rates[] = {unset, QStringLiteral("17.00"), unset, unset};
+        FormSpec s{Name, {}};
+        for (int i = 0; i < 4; ++i) s.fields.append({ma(i), letters[i]});
+        for (int i = 0; i < 4; ++i) s.fields.append({me(i), rates[i]});
+        return s;
+    }();
+    return spec;
+}
+
+const FormSpec& DepartmentForm::spec() {
+    static const FormSpec spec{
+        Name, {{ESifraGrupe, {}}, {CBPoreskaStopa, {}}, {ENazivGrupe, {}}, {ETreci, QStringLiteral("0")}}};
+    return spec;
+}
+
+QString GroupListForm::key(int n) { return QStringLiteral("vle1/%1").arg(n); }
+
+const FormSpec& GroupListForm::spec() {
+    static const FormSpec spec = [] {
+        FormSpec s{Name, {}};
+        for (int n = 1; n <= kKeys; ++n) s.fields.append({key(n), {}});
+        return s;
+    }();
+    return spec;
+}
+
+QString HeaderLinesForm::row(int i) {
+    static const QString names[] = {QStringLiteral("ENP"), QStringLiteral("EAP"), QStringLiteral("ENO"),
+                                    QStringLiteral("ETB"), QStringLiteral("Esb"), QStringLiteral("EA6"),
+                                    QStringLiteral("EA7")};
+    return (i >= 0 && i < 7) ? names[i] : QString();
+}
+
+const FormSpec& HeaderLinesForm::spec() {
+    static const FormSpec spec = [] {
+        FormSpec s{Name, {{Label1, QStringLiteral("ZAGLAVLJE")}, {VisibleRows, QStringLiteral("7")}}};
+        for (int i = 0; i < 7; ++i) s.fields.append({row(i), {}});
+        return s;
+    }();
+    return spec;
+}
+
+QList<FormSpec> allFormSpecs() {
+    return {LogonForm::spec(),     CommForm::spec(),     ArticleForm::spec(),     OperatorForm::spec(),
+            PasswordForm::spec(),  CustomerForm::spec(), TaxRateForm::spec(),     DepartmentForm::spec(),
+            GroupListForm::spec(), HeaderLinesForm::spec()};
+}
 
 }  // namespace kovra

@@ -45,6 +45,88 @@ struct CommForm {
     static const FormSpec& spec();
 };
 
+// "Tf_unos_sifre_robe": one article. cbUnos "1" = "Unos samo u bazu" (store
+// locally only, send nothing).
+struct ArticleForm {
+    static inline const QString Name = QStringLiteral("Tf_unos_sifre_robe");
+    static inline const QString ESR = QStringLiteral("ESR");  // article number
+    static inline const QString ENR = QStringLiteral("ENR");  // name
+    static inline const QString EGR = QStringLiteral("EGR");  // group (department)
+    static inline const QString ECR = QStringLiteral("ECR");  // price
+    static inline const QString ETG = QStringLiteral("ETG");  // tax group
+    static inline const QString EBK = QStringLiteral("EBK");  // bar code
+    static inline const QString cbUnos = QStringLiteral("cbUnos");
+    static const FormSpec& spec();
+};
+
+// "Tf_unos_operatera": one operator.
+struct OperatorForm {
+    static inline const QString Name = QStringLiteral("Tf_unos_operatera");
+    static inline const QString Edit1 = QStringLiteral("Edit1");  // number
+    static inline const QString Edit2 = QStringLiteral("Edit2");  // name
+    static inline const QString Edit3 = QStringLiteral("Edit3");  // password
+    static const FormSpec& spec();
+};
+
+// "TChangePassw": an operator's password change.
+struct PasswordForm {
+    static inline const QString Name = QStringLiteral("TChangePassw");
+    static inline const QString ESifra = QStringLiteral("ESifra");  // operator number
+    static inline const QString EStara = QStringLiteral("EStara");  // old password
+    static inline const QString ENova = QStringLiteral("ENova");    // new password
+    static const FormSpec& spec();
+};
+
+// "TF_UnosVP_Klijenta": one wholesale customer.
+struct CustomerForm {
+    static inline const QString Name = QStringLiteral("TF_UnosVP_Klijenta");
+    static inline const QString ESifra_VPklijenta = QStringLiteral("ESifra_VPklijenta");
+    static inline const QString ENazivVPklijenta = QStringLiteral("ENazivVPklijenta");
+    static inline const QString ENazivSjedistaVPklijenta = QStringLiteral("ENazivSjedistaVPklijenta");
+    static inline const QString EAdresaVPklijenta1 = QStringLiteral("EAdresaVPklijenta1");
+    static inline const QString EAdresaVPklijenta2 = QStringLiteral("EAdresaVPklijenta2");
+    static inline const QString EIBKVPklijenta = QStringLiteral("EIBKVPklijenta");
+    static const FormSpec& spec();
+};
+
+// "Tf_unos_poreskih_stopa": four tax letters ma0..ma3 and four rates me0..me3.
+struct TaxRateForm {
+    static inline const QString Name = QStringLiteral("Tf_unos_poreskih_stopa");
+    static QString ma(int i);  // "ma0".."ma3"
+    static QString me(int i);  // "me0".."me3"
+    static const FormSpec& spec();
+};
+
+// "TF_Odjelj": one department. CBPoreskaStopa holds the chosen letter ("A",
+// "E", "J", "K") or "" for none; ETreci is "Cijena" (FAV) or "Artikl veza" (VNT).
+struct DepartmentForm {
+    static inline const QString Name = QStringLiteral("TF_Odjelj");
+    static inline const QString ESifraGrupe = QStringLiteral("ESifraGrupe");
+    static inline const QString CBPoreskaStopa = QStringLiteral("CBPoreskaStopa");
+    static inline const QString ENazivGrupe = QStringLiteral("ENazivGrupe");
+    static inline const QString ETreci = QStringLiteral("ETreci");
+    static const FormSpec& spec();
+};
+
+// "Tf_unos_grupa_roba": the key/value list vle1, one field per key "1".."10".
+struct GroupListForm {
+    static inline const QString Name = QStringLiteral("Tf_unos_grupa_roba");
+    static constexpr int kKeys = 10;
+    static QString key(int n);  // the field of key n (1..10): "vle1/n"
+    static const FormSpec& spec();
+};
+
+// "TF_Unos_NazivObjekta": up to seven text lines under the title Label1.
+// VisibleRows (no widget text) is how many of the rows ENP..EA7 the
+// procedure shows, from the top; the first five hold at most 18 characters.
+struct HeaderLinesForm {
+    static inline const QString Name = QStringLiteral("TF_Unos_NazivObjekta");
+    static inline const QString Label1 = QStringLiteral("Label1");
+    static inline const QString VisibleRows = QStringLiteral("VisibleRows");
+    static QString row(int i);  // i = 0..6: ENP, EAP, ENO, ETB, Esb, EA6, EA7
+    static const FormSpec& spec();
+};
+
 // Every form a procedure may show, for kovra-cli's list.
 QList<FormSpec> allFormSpecs();
 

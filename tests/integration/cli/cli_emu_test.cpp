@@ -145,6 +145,9 @@ TEST(CliCommands, ListShowsBothMenusTabsAndPanel) {
 
     const CliRun forms = runCli(folder.path(), {QStringLiteral("forms")});
     EXPECT_TRUE(forms.lines.contains(QStringLiteral("TF_Logon {\"Auto Login\":\"0\",\"Caption\":\"\",\"Ime\":\"\",\"Lozinka\":\"\"}")));
+    EXPECT_TRUE(forms.lines.contains(QStringLiteral(
+        "Tf_unos_sifre_robe {\"EBK\":\"\",\"ECR\":\"0.00\",\"EGR\":\"\",\"ENR\":\"\",\"ESR\":\"\",\"ETG\":\"\",\"cbUnos\":\"0\"}")))
+        << forms.lines.join(u'\n').toStdString();
     EXPECT_TRUE(forms.lines.contains(QStringLiteral("box: Panel/Pisi memo log")));
 }
 

@@ -189,7 +189,7 @@ void tabButtons(Registry& r) {
     robe.add(QStringLiteral("Prepravi"), 100);
     robe.add(QStringLiteral("Ukloni "), 99);
     robe.add(QStringLiteral("Ukloni od-do"), 100);
-    robe.add(QStringLiteral("Obrisi od-do"), 100);
+    robe.add(QStringLiteral("Obrisi od-do"), 100, deleteArticleRange);
     // The stop flag is all the button does; the long writes test it.
     robe.add(QStringLiteral("Prekid upisa"), kNone, [](App& app) {
         app.s.AbortFlag = true;

@@ -2,6 +2,7 @@
 
 #include "shell/app.h"
 #include "shell/errors.h"
+#include "shell/format.h"
 #include "shell/session.h"
 #include "shell/ui.h"
 #include "tables/store_row.h"
@@ -74,6 +75,67 @@ Outcome deleteAllRows(App& app, Table& table) {
         db.reopen(table);
     } catch (const Error& e) {
         app.ui.message(e.text());
+        return Outcome::Failed;
+    }
+    return Outcome::Done;
+}
+
+Outcome deleteArticleRange(App& app) {
+    if (!databaseReady(app)) return Outcome::Failed;
+    const QString caption = QStringLiteral("Ucitavanje iz kase");
+    const std::optional<QString> fromText =
+        app.ui.input(caption, QStringLiteral("Unesi od koje sifre robe"), QStringLiteral("1"));
+    if (!fromText) return Outcome::Cancelled;
+    int from = 0;
+    try {
+        from = toInt(*fromText);
+    } catch (const Error&) {
+        app.ui.message(QStringLiteral("Pogresan unos pocetne sifre  - pokusaj ponovo"));
+        return Outcome::Failed;
+    }
+    const std::optional<QString> toText =
+        app.ui.input(caption, QStringLiteral("Unesi do koje sifre robe"), QStringLiteral("100"));
+    if (!toText) return Outcome::Cancelled;
+    int to = 0;
+    bool toOk = true;
+    try {
+        to = toInt(*toText);
+    } catch (const Error&) {
+        toOk = false;
+    }
+    if (!toOk || to < from) {
+        app.ui.message(QStringLiteral("Pogresan unos krajnje sifre  - pokusaj ponovo"));
+        return Outcome::Failed;
+    }
+
+    Tables& db = *app.db;
+    Table& t = db.f_roba;
+    const QString order = t.indexName();
+    const QString primary = QStringLiteral("PK_F_ROBA");
+    QString failure;
+    try {
+        // The key (register, number) only means that on the primary order.
+        if (order != primary) t.setIndexName(primary);
+        t.findNearest({db.FID_ROBA, from});
+        while (!t.eof() && !t.isEmpty() && t.asFloat(f_roba::F_ID_KASE) == db.FID_ROBA) {
+            const double number = t.asFloat(f_roba::F_SIFRA_ROBE);
+            if (number < from || number > to) break;
+            t.deleteRecord();
+        }
+    } catch (const Error& e) {
+        failure = e.text();
+    }
+    t.mergeChangeLog();
+    try {
+        // The grid keeps the order the user chose; what was deleted is saved
+        // even when the walk stopped early, so file and view agree.
+        if (t.indexName() != order) t.setIndexName(order);
+        t.save();
+    } catch (const Error& e) {
+        if (failure.isEmpty()) failure = e.text();
+    }
+    if (!failure.isEmpty()) {
+        app.ui.message(failure);
         return Outcome::Failed;
     }
     return Outcome::Done;

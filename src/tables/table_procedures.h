@@ -31,4 +31,12 @@ Outcome emptyAllTables(App& app);
 // The articles tab saves f_roba.cds explicitly and reloads from it.
 Outcome deleteAllRows(App& app, Table& table);
 
+// The articles tab's "Obrisi od-do": asks for the first and the last article
+// number ("Ucitavanje iz kase"), deletes the local rows of the article
+// register in that range and saves f_roba.cds. The device is not touched.
+// The walk runs on the primary order whatever order the grid shows, and
+// never leaves the article register, so a view that shows every register
+// (the bar-code search) loses no rows of another one.
+Outcome deleteArticleRange(App& app);
+
 }  // namespace kovra

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell/activity_log.h"
 #include "shell/app.h"
 #include "shell/clock.h"
@@ -146,4 +148,137 @@ TEST_F(Procedures, DeleteAllRowsOfOneTab) {
     EXPECT_EQ(ui.eventsOf(QStringLiteral("confirm")).value(0),
               QStringLiteral("Da li zaista zelis da obrises stavke tabele nivelacija"));
     EXPECT_EQ(rowsInFile("f_nivelacija.cds", 2), 3u);
+}
+
+namespace {
+
+// Register 1 holds articles 1..8, named so that the name order runs against
+// the number order; register 2 keeps its articles 1..3. Every bar code
+// starts with "38", so a bar-code search shows both registers.
+struct ArticleRange : Procedures {
+    void SetUp() override {
+        Procedures::SetUp();
+        Table& t = db->f_roba;
+        t.setFiltered(false);
+        for (t.first(); !t.eof(); t.next()) {
+            t.edit();
+            t.setString(QStringLiteral("F_BAR_CODE"), QStringLiteral("38%1").arg(t.asInteger(QStringLiteral("F_SIFRA_ROBE"))));
+            t.post();
+        }
+        db->restoreViewFilter(t);
+        t.first();
+        while (!t.isEmpty()) t.deleteRecord();
+        for (int n = 1; n <= 8; ++n) {
+            t.append();
+            t.setFloat(QStringLiteral("F_SIFRA_ROBE"), n);
+            t.setString(QStringLiteral("F_NAZIV_ROBE"), QString(QChar(u'z' - n)));
+            t.setString(QStringLiteral("F_BAR_CODE"), QStringLiteral("38%1").arg(n));
+            t.post();
+        }
+        t.save();
+    }
+    std::vector<int> numbersInFile(double reg) {
+        std::vector<int> out;
+        for (const Row& r : loadTableFile(robaDef(), folder.file(QStringLiteral("f_roba.cds"))))
+            if (r[0].num == reg) out.push_back(int(r[1].num));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(ArticleRange, BadBoundsChangeNothing) {
+    struct Case {
+        const char* name;
+        QList<std::optional<QString>> answers;
+        Outcome outcome;
+        QStringList messages;
+    };
+    const QString badFrom = QStringLiteral("Pogresan unos pocetne sifre  - pokusaj ponovo");
+    const QString badTo = QStringLiteral("Pogresan unos krajnje sifre  - pokusaj ponovo");
+    const Case cases[] = {
+        {"from not a number", {QStringLiteral("1a")}, Outcome::Failed, {badFrom}},
+        {"from empty", {QString()}, Outcome::Failed, {badFrom}},
+        {"from cancelled", {std::nullopt}, Outcome::Cancelled, {}},
+        {"to not a number", {QStringLiteral("2"), QStringLiteral("4.5")}, Outcome::Failed, {badTo}},
+        {"to below from", {QStringLiteral("5"), QStringLiteral("3")}, Outcome::Failed, {badTo}},
+        {"to cancelled", {QStringLiteral("2"), std::nullopt}, Outcome::Cancelled, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        ui.events.clear();
+        for (const auto& a : c.answers) ui.inputAnswers.enqueue(a);
+        EXPECT_EQ(deleteArticleRange(*app), c.outcome);
+        EXPECT_EQ(ui.messages, c.messages);
+        EXPECT_TRUE(ui.inputAnswers.isEmpty());
+        EXPECT_EQ(db->f_roba.recordCount(), 8);
+    }
+    EXPECT_EQ(numbersInFile(1), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(numbersInFile(2), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(ArticleRange, AsksWithItsCaptionAndDefaults) {
+    ui.inputAnswers << QStringLiteral("1") << QStringLiteral("100");
+    EXPECT_EQ(deleteArticleRange(*app), Outcome::Done);
+    EXPECT_EQ(ui.eventsOf(QStringLiteral("input")),
+              (QStringList{QStringLiteral("Ucitavanje iz kase|Unesi od koje sifre robe|1"),
+                           QStringLiteral("Ucitavanje iz kase|Unesi do koje sifre robe|100")}));
+}
+
+namespace {
+
+struct RangeCase {
+    const char* name;
+    const char* from;
+    const char* to;
+    const char* order;    // the grid's order while it runs ("" the primary one)
+    const char* barCode;  // a bar-code search in force ("" none)
+    std::vector<int> left;
+};
+
+struct ArticleRangeDeletes : ArticleRange, ::testing::WithParamInterface<RangeCase> {};
+
+const RangeCase kRangeCases[] = {
+    {"a_range", "3", "5", "", "", {1, 2, 6, 7, 8}},
+    {"one_article", "7", "7", "", "", {1, 2, 3, 4, 5, 6, 8}},
+    {"blanks_around_the_numbers", " 2 ", " 3", "", "", {1, 4, 5, 6, 7, 8}},
+    {"beyond_the_last_article", "7100", "7100", "", "", {1, 2, 3, 4, 5, 6, 7, 8}},
+    {"reaching_past_the_last", "6", "100", "", "", {1, 2, 3, 4, 5}},
+    {"negative_start", "-5", "1", "", "", {2, 3, 4, 5, 6, 7, 8}},
+    // The grid sorted by name: the walk still follows the numbers.
+    {"sorted_by_name", "3", "5", "I_ASC_F_NAZIV_ROBE", "", {1, 2, 6, 7, 8}},
+    // The search shows register 2 right after register 1: it stays.
+    {"bar_code_search_over_both_registers", "1", "100", "", "38", {}},
+};
+
+}  // namespace
+
+TEST_P(ArticleRangeDeletes, OnlyItsOwnRegisterAndSaves) {
+    const RangeCase& c = GetParam();
+    const QString order = QString::fromLatin1(c.order);
+    Table& t = db->f_roba;
+    if (!order.isEmpty()) t.setIndexName(order);
+    if (*c.barCode) {
+        t.setFilter(QStringLiteral("f_bar_code Like '%1%'").arg(QString::fromLatin1(c.barCode)));
+        t.setFiltered(true);
+        ASSERT_EQ(t.recordCount(), 11);
+    }
+    ui.inputAnswers << QString::fromLatin1(c.from) << QString::fromLatin1(c.to);
+    EXPECT_EQ(deleteArticleRange(*app), Outcome::Done);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
+    EXPECT_EQ(t.indexName(), order.isEmpty() ? QStringLiteral("PK_F_ROBA") : order);
+    EXPECT_FALSE(t.modified());  // saved
+    EXPECT_EQ(numbersInFile(1), c.left);
+    EXPECT_EQ(numbersInFile(2), (std::vector<int>{1, 2, 3}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArticleRangeDeletes, ::testing::ValuesIn(kRangeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ArticleRange, NeedsAnOpenDatabase) {
+    db->databaseOpen = false;
+    EXPECT_EQ(deleteArticleRange(*app), Outcome::Failed);
+    EXPECT_TRUE(ui.events.isEmpty());
 }

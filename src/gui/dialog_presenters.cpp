@@ -15,7 +15,7 @@ namespace kovra {
 
 FormContext formContext(QtUi& ui, AppContext& context) {
     App& app = context.app();
-    FormContext c{app.s.DeviceType, app.folder, ui.keyboardLabelFactory()};
+    FormContext c{app.s.DeviceType, app.s.FontCharset, app.folder, ui.keyboardLabelFactory()};
     c.app = &app;
     c.window = &context.window();
     return c;

@@ -1,5 +1,6 @@
 #include "gui/dialogs/form_dialogs.h"
 
+#include "gui/dialogs/code_list_dialogs.h"
 #include "gui/dialogs/comm_dialog.h"
 #include "gui/dialogs/generic_form_dialog.h"
 #include "gui/dialogs/logon_dialog.h"
@@ -19,6 +20,11 @@ bool showFormDialog(Form& form, const FormContext& context, QWidget* parent) {
         CommDialog dialog(form, context, parent);
         if (dialog.exec() != QDialog::Accepted) return false;
         dialog.writeBack(form);
+        return true;
+    }
+    if (std::unique_ptr<EntryFormDialog> dialog = makeCodeListDialog(form, context, parent)) {
+        if (dialog->exec() != QDialog::Accepted) return false;
+        dialog->writeBack(form);
         return true;
     }
     GenericFormDialog dialog(form, context, parent);

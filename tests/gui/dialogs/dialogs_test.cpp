@@ -19,40 +19,16 @@
 #include "shell/forms.h"
 #include "gui/dialogs/form_dialogs.h"
 #include "gui/dialogs/progress_window.h"
+#include "dialog_driver.h"
 #include "integration/link/pty_peer.h"
 #include "support/temp_folder.h"
 
 using namespace kovra;
+using kovra::test::child;
+using kovra::test::grab;
+using kovra::test::whenShown;
 
 namespace {
-
-// Runs `step` on the modal dialog once it is up, then makes sure it closes:
-// a step that forgot to finish it must not hang the test.
-void whenShown(std::function<void(QDialog*)> step, int triesLeft = 500) {
-    QTimer::singleShot(triesLeft == 500 ? 0 : 10, [step, triesLeft] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (triesLeft > 0) whenShown(step, triesLeft - 1);
-            else QTest::qFail("no dialog came up", __FILE__, __LINE__);
-            return;
-        }
-        // Keys go where a user's would only in the active window.
-        dialog->activateWindow();
-        if (!QTest::qWaitForWindowActive(dialog)) QTest::qFail("the dialog never became active", __FILE__, __LINE__);
-        step(dialog);
-        if (dialog->isVisible()) {
-            QTest::qFail("the step left the dialog open", __FILE__, __LINE__);
-            dialog->reject();
-        }
-    });
-}
-
-template <typename T>
-T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c) qWarning("no %s", name);
-    return c;
-}
 
 Form logonForm() {
     Form f = LogonForm::spec().make();
@@ -70,17 +46,6 @@ Form commForm(const QString& readOnly) {
     f.setField(CommForm::leDB, QStringLiteral("8"));
     f.setField(CommForm::leBRReadOnly, readOnly);
     return f;
-}
-
-// Where the pictures of the dialogs go: beside the test program, in the build tree.
-QString pictureFolder() {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/dialog-pictures");
-    QDir().mkpath(folder);
-    return folder;
-}
-
-void grab(QWidget* w, const char* name) {
-    QVERIFY(w->grab().save(pictureFolder() + u'/' + QString::fromLatin1(name) + QStringLiteral(".png")));
 }
 
 }  // namespace
@@ -238,8 +203,8 @@ void DialogsTest::commDiscoveryListsPortsWithPathsAndChoosingCopiesTheNumber() {
 }
 
 void DialogsTest::genericFormRoundTrip() {
-    const Form given{QStringLiteral("Tf_unos_operatera"),
-                     {{QStringLiteral("Caption"), QStringLiteral("Unos - azuriranje operatera")},
+    const Form given{QStringLiteral("TF_Unos_Fiskalizacije"),
+                     {{QStringLiteral("Caption"), QStringLiteral("Unesi podatke o fiskalizaciji")},
                       {QStringLiteral("Sifra Operatera"), QStringLiteral("0")},
                       {QStringLiteral("Naziv  Operatera"), QString()},
                       {QStringLiteral("cbSamoBaza"), QStringLiteral("1")},
@@ -247,7 +212,7 @@ void DialogsTest::genericFormRoundTrip() {
     for (const bool ok : {true, false}) {
         Form form = given;
         whenShown([ok](QDialog* d) {
-            QCOMPARE(d->windowTitle(), QStringLiteral("Unos - azuriranje operatera"));
+            QCOMPARE(d->windowTitle(), QStringLiteral("Unesi podatke o fiskalizaciji"));
             QVERIFY(!d->findChild<QWidget*>(QStringLiteral("Caption")));
             QVERIFY(child<QLineEdit>(d, "Sifra Operatera"));  // "0" alone does not make a box
             QVERIFY(child<QLineEdit>(d, "cbGrupa"));          // nor does a "cb" name alone
@@ -264,7 +229,7 @@ void DialogsTest::genericFormRoundTrip() {
             QCOMPARE(form.fields, given.fields);
             continue;
         }
-        QCOMPARE(form.field(QStringLiteral("Caption")), QStringLiteral("Unos - azuriranje operatera"));
+        QCOMPARE(form.field(QStringLiteral("Caption")), QStringLiteral("Unesi podatke o fiskalizaciji"));
         QCOMPARE(form.field(QStringLiteral("Sifra Operatera")), QStringLiteral("7"));
         QCOMPARE(form.field(QStringLiteral("Naziv  Operatera")), QStringLiteral("Ana"));
         QCOMPARE(form.field(QStringLiteral("cbSamoBaza")), QStringLiteral("0"));

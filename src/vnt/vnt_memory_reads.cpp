@@ -35,7 +35,9 @@ public:
     }
     // Creates the file anew; false (with the reason shown) when it cannot be.
     bool open() {
-        if (file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) return true;
+        // Unbuffered: a program that is killed mid-copy still leaves every
+        // record it was given; a record is one small write either way.
+        if (file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return true;
         app_.ui.message(QStringLiteral("Cannot create file \"%1\". %2").arg(file_.fileName(), file_.errorString()));
         return false;
     }
@@ -172,7 +174,8 @@ std::optional<std::pair<qint64, qint64>> askAddresses(App& app, qint64 bound, Ou
 }
 
 Outcome memoryRead(App& app, char option, qint64 bound, const QString& success, const QString& failure) {
-    if (app.s.DeviceType != 3) return Outcome::Refused;
+    // The reads act only while the VNT family is selected.
+    if (app.s.DeviceType != 3) return Outcome::Failed;
     const auto file = askFile(app);
     if (!file) return Outcome::Cancelled;
     Outcome outcome = Outcome::Cancelled;

@@ -205,6 +205,19 @@ TEST_F(VntAdmin, HeaderIsShownWithSixRowsAndWrittenBack) {
     for (const Heard& h : heard) EXPECT_TRUE(h.data.startsWith('R'));
 }
 
+// A line the device did not give shows empty and goes back as an empty line,
+// and the procedure carries on with the next line.
+TEST_F(VntAdmin, LineThatDidNotArriveIsWrittenBackEmpty) {
+    answers = [](const Heard& h, int) { return h.data != "R41"; };
+    Form shown;
+    ui.formAnswers.enqueue(keepForm(shown));
+    EXPECT_EQ(UpisPodatakaOObjektu(app), Outcome::Done);
+    EXPECT_EQ(rows(shown).mid(0, 3), (QStringList{QStringLiteral("  TRGOVINA \"KOVA\u201E\""), QString(),
+                                                 QStringLiteral("  Kralja Petra 5")}));
+    ASSERT_EQ(heard.size(), 12);
+    EXPECT_EQ(heard[7], (Heard{149, "P41,          "}));
+}
+
 TEST_F(VntAdmin, ServiceDataUseAllSevenRows) {
     emu::vnt::VntState st = deviceState();
     for (int line = 600; line <= 606; ++line) st.textLines[line] = "Servis " + QByteArray::number(line);

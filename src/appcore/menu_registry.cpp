@@ -6,6 +6,8 @@
 #include "shell/session.h"
 #include "tables/table_procedures.h"
 #include "tables/tables.h"
+#include "vnt/vnt_admin.h"
+#include "vnt/vnt_memory_reads.h"
 
 namespace kovra {
 namespace {
@@ -78,41 +80,41 @@ void favMenus(Registry& r) {
 
 void vntMenus(Registry& r) {
     Rows sistem{r, Family::Vnt, QStringLiteral("Sistem")};
-    sistem.add(QStringLiteral("Postavi IBSA broj"), 98);
-    sistem.add(QStringLiteral("Ocitaj IBSA broj"), 98);
+    sistem.add(QStringLiteral("Postavi IBSA broj"), 98, PostaviIbsaBroj);
+    sistem.add(QStringLiteral("Ocitaj IBSA broj"), 98, OcitajIbsaBroj);
     sistem.add(QStringLiteral("Upisi korisnicku lozinku"), kOwnerPasswordLevel, UpisiKorisnickuLozinku);
     sistem.add(QStringLiteral("Ocitaj korisnicku lozinku"), kOwnerPasswordLevel, OcitajKorisnickuLozinku);
-    sistem.add(QStringLiteral("Ocitavanje podataka o fiskalizaciji"), kNone);
-    sistem.add(QStringLiteral("Ocitavanje podataka o objektu firmi"), kNone);
-    sistem.add(QStringLiteral("Upis podataka o objektu firmi"), 98);
-    sistem.add(QStringLiteral("Citanje poruka i reklamnih tekstova "), kNone);
-    sistem.add(QStringLiteral("Upis poruka i reklamnikh tekstova "), kNone);
-    sistem.add(QStringLiteral("Citanje podataka o servisu"), kNone);
-    sistem.add(QStringLiteral("Upis podataka o servisu"), kNone);
-    sistem.add(QStringLiteral("Upis  da se stampa graficki logo ili ne"), 40);
-    sistem.add(QStringLiteral("Citanje da li da se graficki logo stampa"), kNone);
-    sistem.add(QStringLiteral("Citanje sistemskog sata i datuma"), kNone);
-    sistem.add(QStringLiteral("Upis sistemskog datuma i vremena u fiskalni uredjaj"), kNone);
+    sistem.add(QStringLiteral("Ocitavanje podataka o fiskalizaciji"), kNone, OcitavanjePodatakaOFiskalizaciji);
+    sistem.add(QStringLiteral("Ocitavanje podataka o objektu firmi"), kNone, OcitavanjePodatakaOObjektu);
+    sistem.add(QStringLiteral("Upis podataka o objektu firmi"), 98, UpisPodatakaOObjektu);
+    sistem.add(QStringLiteral("Citanje poruka i reklamnih tekstova "), kNone, CitanjeReklamnihPoruka);
+    sistem.add(QStringLiteral("Upis poruka i reklamnikh tekstova "), kNone, UpisReklamnihPoruka);
+    sistem.add(QStringLiteral("Citanje podataka o servisu"), kNone, CitanjePodatakaOServisu);
+    sistem.add(QStringLiteral("Upis podataka o servisu"), kNone, UpisPodatakaOServisu);
+    sistem.add(QStringLiteral("Upis  da se stampa graficki logo ili ne"), 40, UpisStampeGrafickogLoga);
+    sistem.add(QStringLiteral("Citanje da li da se graficki logo stampa"), kNone, CitanjeStampeGrafickogLoga);
+    sistem.add(QStringLiteral("Citanje sistemskog sata i datuma"), kNone, CitanjeSistemskogSata);
+    sistem.add(QStringLiteral("Upis sistemskog datuma i vremena u fiskalni uredjaj"), kNone, UpisSistemskogDatuma);
     sistem.add(QStringLiteral("Upis grafickog loga"), kNone);
-    sistem.add(QStringLiteral("Upis ostalih parametara u fiskalni uredjaj"), kNone);
+    sistem.add(QStringLiteral("Upis ostalih parametara u fiskalni uredjaj"), kNone, UpisOstalihParametara);
     Rows pomocne{r, Family::Vnt, QStringLiteral("Sistem/Pomocne funkcije")};
-    pomocne.add(QStringLiteral("Citaj dijagnosticke informacije"), kNone);
-    pomocne.add(QStringLiteral("Citaj konstante"), kNone);
-    pomocne.add(QStringLiteral("Citaj parametre"), 79);
-    pomocne.add(QStringLiteral("Stampaj dijagnosticke informacije"), kNone);
-    pomocne.add(QStringLiteral("Stampaj sistemske parametre"), kNone);
-    pomocne.add(QStringLiteral("Broj slobodnih fiskalnih zapisa"), kNone);
-    pomocne.add(QStringLiteral("Prikazi na displeju datum i vrijeme"), kNone);
-    pomocne.add(QStringLiteral("Podaci o posljednjem fiskalnom zapisu"), kNone);
+    pomocne.add(QStringLiteral("Citaj dijagnosticke informacije"), kNone, CitajDijagnostickeInformacije);
+    pomocne.add(QStringLiteral("Citaj konstante"), kNone, CitajKonstante);
+    pomocne.add(QStringLiteral("Citaj parametre"), 79, CitajParametre);
+    pomocne.add(QStringLiteral("Stampaj dijagnosticke informacije"), kNone, StampajDijagnostickeInformacije);
+    pomocne.add(QStringLiteral("Stampaj sistemske parametre"), kNone, StampajSistemskeParametre);
+    pomocne.add(QStringLiteral("Broj slobodnih fiskalnih zapisa"), kNone, BrojSlobodnihFiskalnihZapisa);
+    pomocne.add(QStringLiteral("Prikazi na displeju datum i vrijeme"), kNone, PrikaziDatumIVrijeme);
+    pomocne.add(QStringLiteral("Podaci o posljednjem fiskalnom zapisu"), kNone, PosljednjiFiskalniZapis);
 
     Rows fiskalne{r, Family::Vnt, QStringLiteral("Fiskalne Funkcije")};
-    fiskalne.add(QStringLiteral("CITANJE PROGRAM MEM."), kNone);
-    fiskalne.add(QStringLiteral("CITANJE FISKALNE MEM."), kNone);
+    fiskalne.add(QStringLiteral("CITANJE PROGRAM MEM."), kNone, CitanjeProgramMem);
+    fiskalne.add(QStringLiteral("CITANJE FISKALNE MEM."), kNone, CitanjeFiskalneMem);
     Rows operativne{r, Family::Vnt, QStringLiteral("Fiskalne Funkcije/CITANJE OPERATIVNE MEM.")};
-    operativne.add(QStringLiteral("CITANJE BAZE ARTIKALA"), kNone);
-    operativne.add(QStringLiteral("CITANJE ODJELJENJA"), kNone);
-    operativne.add(QStringLiteral("CITANJE KASIRA"), kNone);
-    operativne.add(QStringLiteral("CITANJE KUPACA"), 98);
+    operativne.add(QStringLiteral("CITANJE BAZE ARTIKALA"), kNone, CitanjeBazeArtikala);
+    operativne.add(QStringLiteral("CITANJE ODJELJENJA"), kNone, CitanjeOdjeljenja);
+    operativne.add(QStringLiteral("CITANJE KASIRA"), kNone, CitanjeKasira);
+    operativne.add(QStringLiteral("CITANJE KUPACA"), 98, CitanjeKupaca);
 
     Rows sifarnici{r, Family::Vnt, QStringLiteral("Sifarnici")};
     sifarnici.add(QStringLiteral("Login IBSA"), 101);

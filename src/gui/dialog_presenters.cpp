@@ -29,12 +29,17 @@ void installDialogPresenters(QtUi& ui, AppContext& context, QWidget* window) {
     // One progress window at a time, created when a long read first reports
     // and freed when it ends.
     auto current = std::make_shared<QPointer<ProgressWindow>>();
-    ui.setProgressPresenter([owner, current](bool shown, int position, int maximum) {
+    ui.setProgressPresenter([owner, current, &context](bool shown, int position, int maximum) {
         if (!shown) {
             delete current->data();
             return;
         }
-        if (!*current) *current = new ProgressWindow(owner.data());
+        if (!*current) {
+            *current = new ProgressWindow(owner.data());
+            // The loops test the stop flag after every request.
+            QObject::connect(current->data(), &ProgressWindow::stopRequested, current->data(),
+                             [&context] { context.app().s.AbortFlag = true; });
+        }
         (*current)->setProgress(position, maximum);
         (*current)->show();
         QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 #include "gui/dialogs/progress_window.h"
 
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kovra {
@@ -24,12 +25,26 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
     pb1_->setRange(0, 100);
     pb1_->setValue(0);
 
+    btnPrekid_ = new QPushButton(QStringLiteral("Prekid"), this);
+    btnPrekid_->setObjectName(QStringLiteral("btnPrekid"));
+    btnPrekid_->setAutoDefault(false);
+    connect(btnPrekid_, &QPushButton::clicked, this, [this] {
+        // One press is enough; the loop ends after the request on the line.
+        btnPrekid_->setEnabled(false);
+        Q_EMIT stopRequested();
+    });
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
     layout->addWidget(ctrlPlay_);
     layout->addWidget(pb1_);
-    setFixedSize(320, 100);
+    layout->addWidget(btnPrekid_, 0, Qt::AlignHCenter);
+    setFixedSize(320, 140);
+}
+
+void ProgressWindow::reject() {
+    if (btnPrekid_->isEnabled()) btnPrekid_->click();
 }
 
 void ProgressWindow::setProgress(int position, int maximum) {

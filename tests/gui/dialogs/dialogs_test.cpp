@@ -259,6 +259,19 @@ void DialogsTest::progressWindowDoesNotBlock() {
     grab(progress, "FrmPlay");
     // The window behind it still takes input while the read runs.
     QVERIFY(window.isEnabled());
+    // "Prekid" asks once; Esc asks the same instead of hiding the window
+    // while its loop goes on.
+    int stops = 0;
+    connect(progress, &ProgressWindow::stopRequested, this, [&stops] { ++stops; });
+    QTest::keyClick(progress, Qt::Key_Escape);
+    QCOMPARE(stops, 1);
+    QVERIFY(progress->isVisible());
+    auto* prekid = child<QPushButton>(progress, "btnPrekid");
+    QVERIFY(prekid);
+    QCOMPARE(prekid->text(), QStringLiteral("Prekid"));
+    QVERIFY(!prekid->isEnabled());
+    QTest::keyClick(progress, Qt::Key_Escape);
+    QCOMPARE(stops, 1);
     delete progress;
 }
 

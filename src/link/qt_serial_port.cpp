@@ -110,7 +110,9 @@ int QtSerialPort::write(const QByteArray& bytes) {
     return int(queued - port_->bytesToWrite());
 }
 
-QByteArray QtSerialPort::read(int maximum, int timeoutMs) {
+QByteArray QtSerialPort::read(int maximum, int timeoutMs) { return read(maximum, timeoutMs, {}); }
+
+QByteArray QtSerialPort::read(int maximum, int timeoutMs, const ReadEnough& enough) {
     if (!port_->isOpen()) fail(PortText::kNotOpen);
     if (maximum <= 0) return {};
     QByteArray out(maximum, Qt::Uninitialized);
@@ -123,6 +125,7 @@ QByteArray QtSerialPort::read(int maximum, int timeoutMs) {
         if (got > 0) {
             have += got;
             if (have >= maximum) return out;
+            if (enough && enough(QByteArrayView(out.constData(), have))) break;
             continue;
         }
         const qint64 left = timeoutMs - timer.elapsed();

@@ -25,6 +25,7 @@ public:
     void close() override;
     int write(const QByteArray& bytes) override;
     QByteArray read(int maximum, int timeoutMs) override;
+    QByteArray read(int maximum, int timeoutMs, const ReadEnough& enough) override;
     void purgeInput() override;
 
     // The device path the current port number resolves to (empty: none).

@@ -1,6 +1,8 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 namespace kovra {
 
@@ -62,6 +64,15 @@ public:
     // and more than `timeoutMs` have passed since the read began, returns what
     // it has (possibly nothing).
     virtual QByteArray read(int maximum, int timeoutMs) = 0;
+    // The same read, ended as soon as `enough` says that the bytes taken so far
+    // hold a whole answer. Without it every exchange would sit out the whole
+    // time-out after its answer had arrived. A port that cannot tell keeps
+    // the plain contract.
+    using ReadEnough = std::function<bool(QByteArrayView taken)>;
+    virtual QByteArray read(int maximum, int timeoutMs, const ReadEnough& enough) {
+        (void)enough;
+        return read(maximum, timeoutMs);
+    }
     // Drops what is waiting in the input queue: a late answer to an earlier
     // exchange must not be read as the answer to the next one.
     virtual void purgeInput() = 0;

@@ -172,7 +172,11 @@ void Send_Fn3(App& app, const QByteArray& frame, int count) {
         int reads = 0;
         int result;
         do {
-            const QByteArray chunk = port.read(kVntReadSize, s.RecTimeout);
+            // An answer ends with its terminator: once it is in, waiting out
+            // the time-out would only slow every exchange down.
+            const QByteArray chunk = port.read(kVntReadSize, s.RecTimeout, [](QByteArrayView taken) {
+                return taken.contains(VntByte::Etx);
+            });
             result = AddInputBuffer(s, chunk.constData(), int(qMin<qsizetype>(chunk.size(), kVntReadSize)));
             ++reads;
         } while (result == kIncomplete && reads < kVntMaxReads);

@@ -46,8 +46,9 @@ public:
         sent += n;
         return n;
     }
-    QByteArray read(int maximum, int timeoutMs) override {
-        QByteArray got = inner_.read(maximum, timeoutMs);
+    QByteArray read(int maximum, int timeoutMs) override { return read(maximum, timeoutMs, {}); }
+    QByteArray read(int maximum, int timeoutMs, const ReadEnough& enough) override {
+        QByteArray got = inner_.read(maximum, timeoutMs, enough);
         received += got.size();
         return got;
     }

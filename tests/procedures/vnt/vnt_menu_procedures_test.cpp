@@ -329,3 +329,58 @@ TEST_F(Procedures, TaxRateEditWithLettersInARateSendsNothing) {
     EXPECT_EQ(ui.messages, QStringList{QStringLiteral("'abc' is not a valid floating point value")});
     EXPECT_EQ(sent(), (QList<SentRequest>{{97, {}}}));
 }
+
+// The confirmation on its own, for the outcomes a write step can report.
+TEST(ArticleConfirmation, OnlyAnAcknowledgedWriteThatReadsBackEqualConfirms) {
+    const ArticleValues typed{9, QStringLiteral("Sok od jabuke"), QStringLiteral(" 0038 "), 2, 1, 1.345};
+    ArticleValues written = typed;  // as the device can hold it
+    written.barCode = QStringLiteral("38");
+    written.price = 1.35;
+    ArticleValues centsApart = written;
+    centsApart.price = 1.3499999999;  // the same cent
+    ArticleValues emptied = written;
+    emptied.name.clear();
+    ArticleValues otherGroup = written;
+    otherGroup.group = 12;
+    otherGroup.taxIndex = 3;
+    otherGroup.barCode = QStringLiteral("0");
+
+    const QString failed = QStringLiteral("Ne može se upisati artikl broj=9  Sok od jabuke");
+    struct Case {
+        const char* what;
+        ArticleWriteOutcome outcome;
+        bool confirmed;
+        QStringList memo;
+    };
+    const Case cases[] = {
+        {"acknowledged, equal", {true, written}, true, {}},
+        {"acknowledged, equal to the cent", {true, centsApart}, true, {}},
+        {"carried out but unacknowledged", {false, written}, false, {failed}},
+        {"acknowledged, nothing read back", {true, std::nullopt}, false, {failed}},
+        {"acknowledged, slot reads back empty", {true, emptied}, false,
+         {failed, QStringLiteral("Artikl broj=9 u uredjaju: naziv  (upisano Sok od jabuke)")}},
+        {"acknowledged, three fields differ", {true, otherGroup}, false,
+         {failed, QStringLiteral("Artikl broj=9 u uredjaju: grupa 12 (upisano 2); poreska stopa 3 (upisano 1); "
+                                 "bar kod 0 (upisano 38)")}},
+    };
+    for (const Case& c : cases) {
+        VntDeviceFixture f;
+        EXPECT_EQ(confirmArticleWrite(f.app, typed, written, c.outcome), c.confirmed) << c.what;
+        EXPECT_EQ(f.ui.memo2Lines, c.memo) << c.what;
+        if (c.confirmed) {
+            // The read-back stores what the device holds; the confirmation adds nothing.
+            EXPECT_EQ(f.articleValue(9, f_roba::F_NW), std::nullopt) << c.what;
+            continue;
+        }
+        EXPECT_EQ(f.articleText(9, f_roba::F_NAZIV_ROBE), QStringLiteral("Sok od jabuke")) << c.what;
+        EXPECT_EQ(f.articleText(9, f_roba::F_BAR_CODE), QStringLiteral(" 0038 ")) << c.what;
+        EXPECT_EQ(f.articleValue(9, f_roba::F_CIJENA_ROBE), 1.345) << c.what;
+        EXPECT_EQ(f.articleValue(9, f_roba::F_NW), 1) << c.what;
+    }
+
+    // With the tables closed the user still learns of it; nothing is stored.
+    VntDeviceFixture closed;
+    closed.tables.databaseOpen = false;
+    EXPECT_FALSE(confirmArticleWrite(closed.app, typed, written, {true, std::nullopt}));
+    EXPECT_EQ(closed.ui.memo2Lines, QStringList{failed});
+}

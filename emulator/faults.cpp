@@ -39,13 +39,15 @@ Faults Faults::parse(const QString& spec, Family family) {
         else if (key == QLatin1String("nak")) f.nakCommand = number(key, value, 0, 255);
         else if (key == QLatin1String("badsum")) f.badsumEvery = everyNth(key, value);
         else if (key == QLatin1String("slow")) f.slowMs = number(key, value, 0, 600000);
+        else if (key == QLatin1String("mute")) f.muteCommand = number(key, value, 0, 255);
+        else if (key == QLatin1String("lose")) f.loseCommand = number(key, value, 0, 255);
         else if (key == QLatin1String("seed")) {
             bool ok = false;
             f.seed = value.toUInt(&ok);
             if (!ok) bad(QStringLiteral("--faults: seed needs a whole number, not \"%1\"").arg(value));
         } else {
             bad(QStringLiteral("--faults: unknown fault \"%1\" (known: noise, syn, split, drop, nak, "
-                               "badsum, slow, seed)").arg(key));
+                               "badsum, slow, mute, lose, seed)").arg(key));
         }
     }
     if (family == Family::Fav && (f.syn > 0 || f.nakCommand >= 0))

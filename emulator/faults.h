@@ -18,6 +18,8 @@ struct Faults {
     int nakCommand = -1;    // VNT: NAK instead of this command's answer
     int badsumEvery = 0;    // damaged check bytes on every N-th answer
     int slowMs = 0;         // busy this long before answering
+    int muteCommand = -1;   // never answers this command (the request is still carried out)
+    int loseCommand = -1;   // answers a write of this command as done but keeps the old contents
     quint32 seed = 1;
 
     // Throws std::runtime_error with a readable text for a bad SPEC.

@@ -204,6 +204,10 @@ void Runner::serve(const QByteArray& received) {
         trace("--", "noise: sent at another speed");
         return;
     }
+    if (options_.faults.loseCommand >= 0) {
+        serveLosingWrites(received);
+        return;
+    }
     for (const Reply& reply : device_->receive(received)) {
         answer(reply);
         if (stop_) break;
@@ -211,11 +215,43 @@ void Runner::serve(const QByteArray& received) {
     if (device_->takeChanged()) saveState();
 }
 
+// Fault "lose": the device answers as it would, but a request of the lost
+// command that changed the contents is undone before the answer goes out.
+// The bytes go in one at a time so that each request is seen with the state
+// it left, and the other requests of the same chunk keep their changes.
+void Runner::serveLosingWrites(const QByteArray& received) {
+    QJsonObject before = device_->state();
+    bool changed = false;
+    for (char byte : received) {
+        const QList<Reply> replies = device_->receive(QByteArray(1, byte));
+        if (replies.isEmpty()) continue;
+        if (device_->takeChanged()) {
+            if (replies.last().command == options_.faults.loseCommand) {
+                device_->setState(before);
+                trace("--", "lost: answered as done, old contents kept");
+            } else {
+                changed = true;
+                before = device_->state();
+            }
+        }
+        for (const Reply& reply : replies) {
+            answer(reply);
+            if (stop_) break;
+        }
+        if (stop_) break;
+    }
+    if (changed) saveState();
+}
+
 void Runner::answer(const Reply& reply) {
     const Faults& f = options_.faults;
     ++requests_;
     if (f.dropEvery > 0 && requests_ % f.dropEvery == 0) {
         trace("--", "dropped");
+        return;
+    }
+    if (reply.command == f.muteCommand) {
+        trace("--", "muted");
         return;
     }
     const bool vnt = options_.family == Family::Vnt;

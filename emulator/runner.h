@@ -38,6 +38,7 @@ private:
     void loadState();
     void saveState();
     void serve(const QByteArray& received);
+    void serveLosingWrites(const QByteArray& received);
     bool heardAtOwnSpeed();
     void answer(const Reply& reply);
     void send(const QByteArray& bytes);

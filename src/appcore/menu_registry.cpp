@@ -8,6 +8,7 @@
 #include "tables/tables.h"
 #include "vnt/vnt_admin.h"
 #include "vnt/vnt_memory_reads.h"
+#include "vnt/vnt_codelist_procedures.h"
 
 namespace kovra {
 namespace {
@@ -117,22 +118,22 @@ void vntMenus(Registry& r) {
     operativne.add(QStringLiteral("CITANJE KUPACA"), 98, CitanjeKupaca);
 
     Rows sifarnici{r, Family::Vnt, QStringLiteral("Sifarnici")};
-    sifarnici.add(QStringLiteral("Login IBSA"), 101);
-    sifarnici.add(QStringLiteral("Citanje poreskih stopa"), 101);
-    sifarnici.add(QStringLiteral("Upis poreskih stopa"), 99);
-    sifarnici.add(QStringLiteral("Ocitaj Artikle fiskalnog uredjaja"), 80);
-    sifarnici.add(QStringLiteral("Ocitavanje Artikala od nekog broja"), 101);
-    sifarnici.add(QStringLiteral("Upis pojedine Sifre robe"), 79);
-    sifarnici.add(QStringLiteral("Citanje operatera fiskalnog uredjaja"), 80);
-    sifarnici.add(QStringLiteral("Upis operatera fiskalnog uredjaja"), 79);
-    sifarnici.add(QStringLiteral("Promjena lozinke operatera"), 79);
-    sifarnici.add(QStringLiteral("Citanje grupa robe - odelenja"), 80);
-    sifarnici.add(QStringLiteral("Unos grupa roba - odjeljenja"), 80);
-    sifarnici.add(QStringLiteral("Citanje kupaca"), kNone);
+    sifarnici.add(QStringLiteral("Login IBSA"), 101, VntLoginIbsa);
+    sifarnici.add(QStringLiteral("Citanje poreskih stopa"), 101, VntCitanjePoreskihStopa);
+    sifarnici.add(QStringLiteral("Upis poreskih stopa"), 99, VntUpisPoreskihStopa);
+    sifarnici.add(QStringLiteral("Ocitaj Artikle fiskalnog uredjaja"), 80, VntOcitajArtikl);
+    sifarnici.add(QStringLiteral("Ocitavanje Artikala od nekog broja"), 101, VntOcitajArtikleOdBroja);
+    sifarnici.add(QStringLiteral("Upis pojedine Sifre robe"), 79, VntUpisPojedineSifreRobe);
+    sifarnici.add(QStringLiteral("Citanje operatera fiskalnog uredjaja"), 80, VntCitanjeOperatera);
+    sifarnici.add(QStringLiteral("Upis operatera fiskalnog uredjaja"), 79, VntUpisOperatera);
+    sifarnici.add(QStringLiteral("Promjena lozinke operatera"), 79, VntPromjenaLozinkeOperatera);
+    sifarnici.add(QStringLiteral("Citanje grupa robe - odelenja"), 80, VntCitanjeGrupaRobe);
+    sifarnici.add(QStringLiteral("Unos grupa roba - odjeljenja"), 80, VntUnosGrupaRoba);
+    sifarnici.add(QStringLiteral("Citanje kupaca"), kNone, VntCitanjeKupaca);
     Rows artikli{r, Family::Vnt, QStringLiteral("Artikli")};
-    artikli.add(QStringLiteral("Brisanje Artikala od do"), 100);
-    artikli.add(QStringLiteral("Brisanje baze atrikala"), 99);
-    artikli.add(QStringLiteral("Upis Artikla"), 100);
+    artikli.add(QStringLiteral("Brisanje Artikala od do"), 100, VntBrisanjeArtikalaOdDo);
+    artikli.add(QStringLiteral("Brisanje baze atrikala"), 99, VntBrisanjeBazeArtikala);
+    artikli.add(QStringLiteral("Upis Artikla"), 100, VntUpisArtikla);
 }
 
 void bothFamilies(Registry& r) {

@@ -86,6 +86,12 @@ const FormSpec& GroupListForm::spec() {
     return spec;
 }
 
+Form GroupListForm::make(int keys) {
+    Form form = spec().make();
+    for (int n = kKeys + 1; n <= keys; ++n) form.fields.append({key(n), {}});
+    return form;
+}
+
 QString HeaderLinesForm::row(int i) {
     static const QString names[] = {QStringLiteral("ENP"), QStringLiteral("EAP"), QStringLiteral("ENO"),
                                     QStringLiteral("ETB"), QStringLiteral("Esb"), QStringLiteral("EA6"),

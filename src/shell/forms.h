@@ -114,6 +114,8 @@ struct GroupListForm {
     static constexpr int kKeys = 10;
     static QString key(int n);  // the field of key n (1..10): "vle1/n"
     static const FormSpec& spec();
+    // The list with the keys 1..`keys`: the VNT department list edits 50.
+    static Form make(int keys);
 };
 
 // "TF_Unos_NazivObjekta": up to seven text lines under the title Label1.

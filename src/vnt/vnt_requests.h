@@ -24,6 +24,11 @@ struct App;
 // 0 for an index outside the table.
 char vntTaxLetter(int taxIndex);
 
+// The bar code as an article record carries it: trimmed, "0" when empty, cut
+// to 13, then leading zeros dropped while more than one figure remains
+// ("  000123 " -> "123", "0000" -> "0").
+QString vntTravellingBarCode(const QString& barCode);
+
 // 61: the date-and-time text as the caller gives it (dd-mm-yy hh:mm:ss).
 void vnt61WriteDateTime(App& app, const QString& dateTime);
 void vnt62ReadDateTime(App& app);

@@ -33,18 +33,6 @@ QString keptName(const Session& s, const QByteArray& deviceBytes) {
     return fromPcBytes(deviceBytes, s.FontCharset);
 }
 
-// Trimmed, "0" when empty, cut to 13, then leading zeros dropped while more
-// than one figure remains.
-QString travellingBarCode(const QString& barCode) {
-    QString code = barCode.trimmed();
-    if (code.isEmpty())
-        code = QStringLiteral("0");
-    code = code.left(kBarCodeWidth);
-    while (code.size() > 1 && code.startsWith(u'0'))
-        code.remove(0, 1);
-    return code;
-}
-
 QByteArray taxRateText(double rate) {
     if (std::abs(rate - kTaxRateUnset) <= 0.001)
         return "-1";
@@ -59,6 +47,16 @@ bool checkIbk(App& app, const QString& ibk) {
 }
 
 }  // namespace
+
+QString vntTravellingBarCode(const QString& barCode) {
+    QString code = barCode.trimmed();
+    if (code.isEmpty())
+        code = QStringLiteral("0");
+    code = code.left(kBarCodeWidth);
+    while (code.size() > 1 && code.startsWith(u'0'))
+        code.remove(0, 1);
+    return code;
+}
 
 char vntTaxLetter(int taxIndex) {
     static constexpr char kLetters[] = {'A', 'E', 'J', 'K'};
@@ -105,7 +103,7 @@ void vnt107WriteArticle(App& app) {
     }
     const QByteArray name = deviceName(s, a.name);
     a.name = keptName(s, name);
-    a.barCode = travellingBarCode(a.barCode);
+    a.barCode = vntTravellingBarCode(a.barCode);
     const QByteArray data = "P" + QByteArray(1, ToVntTaxLetter(letter)) + vntFigures(a.number, 4) +
                             ',' + FormatFloat(QStringLiteral("#0.00"), a.price).toLatin1() + ',' +
                             name + kNameEnd + pcBytes(a.barCode, s.FontCharset) + ',' +

@@ -94,7 +94,10 @@ void ScriptedUi::balloon(const QString& title, const QString& text) {
     events.append({QStringLiteral("balloon"), title + u'|' + text});
 }
 
-void ScriptedUi::processMessages() { ++processed; }
+void ScriptedUi::processMessages() {
+    ++processed;
+    if (onProcessMessages) onProcessMessages();
+}
 
 QStringList ScriptedUi::eventsOf(const QString& kind) const {
     QStringList out;

@@ -33,6 +33,9 @@ public:
     // With no answer queued: cancel (confirm No) instead of failing the test,
     // for tests that run procedures without caring about their dialogs.
     bool cancelUnanswered = false;
+    // Called on every processMessages(): lets a test act while a long run
+    // lets the window work, for example press "Prekid upisa".
+    std::function<void()> onProcessMessages;
 
     void message(const QString& text) override;
     void information(const QString& text) override;

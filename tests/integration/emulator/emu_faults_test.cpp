@@ -65,6 +65,35 @@ TEST(EmuFaults, NakReplacesTheAnswerOfOneCommand) {
     EXPECT_TRUE(vntCheck(line.emu.exchange(vntRequest(0x21, 74)), 0x21).has_value());
 }
 
+TEST(EmuFaults, MuteLeavesOneCommandUnansweredButCarriedOut) {
+    Line line({"--faults", "mute=107"});
+    const QByteArray write = "P\xC5" "0005,1.35,Mlijeko\n123,03,1,999999.999";
+    EXPECT_TRUE(line.emu.exchange(vntRequest(0x20, 107, write), 600).isEmpty());
+    EXPECT_TRUE(line.emu.exchange(vntRequest(0x21, 107, "R0005"), 600).isEmpty());
+    // Other commands are answered; the muted write did reach the device.
+    EXPECT_TRUE(vntCheck(line.emu.exchange(vntRequest(0x22, 74)), 0x22).has_value());
+}
+
+TEST(EmuFaults, LoseAnswersAWriteAsDoneAndKeepsTheOldContents) {
+    Line line({"--faults", "lose=107"});
+    const QByteArray write = "P\xC5" "0005,1.35,Mlijeko\n123,03,1,999999.999";
+    const auto done = vntCheck(line.emu.exchange(vntRequest(0x20, 107, write)), 0x20);
+    ASSERT_TRUE(done.has_value());
+    EXPECT_EQ(done->data, QByteArray("P,7088"));  // as a kept write answers: 12 articles held
+    EXPECT_EQ(done->status, kStatusOk);
+    // Reads are unaffected and show the old article.
+    const auto read = vntCheck(line.emu.exchange(vntRequest(0x21, 107, "R0005")), 0x21);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(read->data.contains(",12.50,")) << read->data.constData();
+    EXPECT_TRUE(read->data.contains("Mlijeko 1l\n")) << read->data.constData();
+    // A deletion is a write of the same command: answered, not done.
+    EXPECT_EQ(vntCheck(line.emu.exchange(vntRequest(0x22, 107, "D5")), 0x22)->data, QByteArray("P,7089"));
+    EXPECT_TRUE(vntCheck(line.emu.exchange(vntRequest(0x23, 107, "R0005")), 0x23)->data.contains("Mlijeko 1l"));
+    // Writes of other commands are kept.
+    ASSERT_TRUE(vntCheck(line.emu.exchange(vntRequest(0x24, 96, "17.00,-1,-1,-1")), 0x24).has_value());
+    EXPECT_EQ(vntCheck(line.emu.exchange(vntRequest(0x25, 97)), 0x25)->data, QByteArray("17.00,-1,-1,-1"));
+}
+
 TEST(EmuFaults, BadsumDamagesEveryNthAnswer) {
     Line line({"--faults", "badsum=1/2"});
     EXPECT_TRUE(vntCheck(line.emu.exchange(vntRequest(0x20, 97)), 0x20).has_value());

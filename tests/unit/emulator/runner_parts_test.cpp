@@ -22,6 +22,11 @@ TEST(Faults, ParsesEveryOption) {
     EXPECT_EQ(f.slowMs, 200);
     EXPECT_EQ(f.seed, 42u);
     EXPECT_EQ(Faults::parse("", Family::Fav).dropEvery, 0);
+    // The article faults work in both families.
+    const Faults articles = Faults::parse("mute=107,lose=116", Family::Fav);
+    EXPECT_EQ(articles.muteCommand, 107);
+    EXPECT_EQ(articles.loseCommand, 116);
+    EXPECT_EQ(Faults::parse("", Family::Vnt).loseCommand, -1);
 }
 
 TEST(Faults, RefusesBadSpecsWithAReadableText) {
@@ -33,6 +38,8 @@ TEST(Faults, RefusesBadSpecsWithAReadableText) {
         {"split=0", Family::Vnt, "split"},
         {"nak=97", Family::Fav, "VNT"},
         {"seed=x", Family::Vnt, "seed"},
+        {"mute=256", Family::Vnt, "mute needs a whole number from 0 to 255"},
+        {"lose=P", Family::Fav, "lose needs a whole number"},
     };
     for (const auto& c : cases) {
         try {

@@ -94,7 +94,15 @@ void ScriptedUi::balloon(const QString& title, const QString& text) {
     events.append({QStringLiteral("balloon"), title + u'|' + text});
 }
 
-void ScriptedUi::processMessages() { ++processed; }
+void ScriptedUi::processMessages() {
+    ++processed;
+    if (onProcessMessages) onProcessMessages();
+}
+
+void ScriptedUi::showLogo(const QByteArray& bmpBytes) {
+    events.append({QStringLiteral("logo"), QString::number(bmpBytes.size())});
+    logosShown.append(bmpBytes);
+}
 
 QStringList ScriptedUi::eventsOf(const QString& kind) const {
     QStringList out;

@@ -51,12 +51,18 @@ public:
     void balloon(const QString& title, const QString& text) override;
     void processMessages() override;
     bool ticked(const QString& path) const override { return ticks.contains(path); }
+    // Records a "logo" event and keeps the bytes.
+    void showLogo(const QByteArray& bmpBytes) override;
 
     QList<Event> events;
     QStringList memo1Lines, memo2Lines;  // what each memo holds now
     QStringList messages;                // texts of message and information boxes
     QList<QPair<int, int>> progressSteps;
     int processed = 0;
+    QList<QByteArray> logosShown;
+    // Runs inside processMessages: what a click would do while a loop lets
+    // the window work (the progress window's stop button, ...).
+    std::function<void()> onProcessMessages;
 
     QStringList eventsOf(const QString& kind) const;
 

@@ -1,6 +1,7 @@
 #include "gui/dialogs/form_dialogs.h"
 
 #include "gui/dialogs/comm_dialog.h"
+#include "gui/dialogs/fav_admin_dialogs.h"
 #include "gui/dialogs/generic_form_dialog.h"
 #include "gui/dialogs/logon_dialog.h"
 #include "shell/forms.h"
@@ -17,6 +18,18 @@ bool showFormDialog(Form& form, const FormContext& context, QWidget* parent) {
     }
     if (form.name == CommForm::Name) {
         CommDialog dialog(form, context, parent);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        dialog.writeBack(form);
+        return true;
+    }
+    if (form.name == FiscalizationForm::Name) {
+        FiscalizationDialog dialog(form, context, parent);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        dialog.writeBack(form);
+        return true;
+    }
+    if (form.name == AdLinesForm::Name) {
+        AdLinesDialog dialog(form, context, parent);
         if (dialog.exec() != QDialog::Accepted) return false;
         dialog.writeBack(form);
         return true;

@@ -2,6 +2,9 @@
 
 #include "access/logon.h"
 #include "appcore/comm_settings_procedure.h"
+#include "fav/fav_admin.h"
+#include "fav/fav_dumps.h"
+#include "fav/fav_logo.h"
 #include "shell/app.h"
 #include "shell/session.h"
 #include "tables/table_procedures.h"
@@ -9,6 +12,7 @@
 #include "vnt/vnt_admin.h"
 #include "vnt/vnt_memory_reads.h"
 #include "vnt/vnt_codelist_procedures.h"
+#include "vnt/vnt_logo.h"
 
 namespace kovra {
 namespace {
@@ -32,35 +36,35 @@ Run deleteAll(Table Tables::*table) {
 
 void favMenus(Registry& r) {
     Rows sistem{r, Family::Fav, QStringLiteral("Sistem")};
-    sistem.add(QStringLiteral("Ocitavanje podataka o fiskalizaciji"), 98);
-    sistem.add(QStringLiteral("Ocitavanje podataka o objektu - firmi"), 98);
-    sistem.add(QStringLiteral("Upis podataka o objektu - firmi"), 98);
-    sistem.add(QStringLiteral("Citanje poruka i reklamnih tekstova "), 98);
-    sistem.add(QStringLiteral("Upis poruka i reklamnikh tekstova "), 98);
-    sistem.add(QStringLiteral("Citanje Grafickog loga"), 98);
-    sistem.add(QStringLiteral("Upis grafickog loga"), 98);
+    sistem.add(QStringLiteral("Ocitavanje podataka o fiskalizaciji"), 98, FavShowFiscalization);
+    sistem.add(QStringLiteral("Ocitavanje podataka o objektu - firmi"), 98, FavShowHeader);
+    sistem.add(QStringLiteral("Upis podataka o objektu - firmi"), 98, FavEditHeader);
+    sistem.add(QStringLiteral("Citanje poruka i reklamnih tekstova "), 98, FavShowAdLines);
+    sistem.add(QStringLiteral("Upis poruka i reklamnikh tekstova "), 98, FavEditAdLines);
+    sistem.add(QStringLiteral("Citanje Grafickog loga"), 98, FavReadLogo);
+    sistem.add(QStringLiteral("Upis grafickog loga"), 98, FavWriteLogo);
     sistem.add(QStringLiteral("Postavi IBSA broj"), 98);
     sistem.add(QStringLiteral("Ocitaj IBSA broj"), 98);
     sistem.add(QStringLiteral("Upisi vlasnicku lozinku"), kOwnerPasswordLevel, UpisiKorisnickuLozinku);
     sistem.add(QStringLiteral("Ocitaj vlasnicku lozinku"), kOwnerPasswordLevel, OcitajKorisnickuLozinku);
     Rows pomocne{r, Family::Fav, QStringLiteral("Sistem/Pomocne funkcije")};
-    pomocne.add(QStringLiteral("Izlazak iz moda - fiskalni printer"), 98);
-    pomocne.add(QStringLiteral("Izlazak iz moda - Veza sa PC"), 98);
-    pomocne.add(QStringLiteral("Pomjeranje papira"), 98);
-    pomocne.add(QStringLiteral("Otvaranje fioke za novac"), 98);
+    pomocne.add(QStringLiteral("Izlazak iz moda - fiskalni printer"), 98, FavLeavePrinterMode);
+    pomocne.add(QStringLiteral("Izlazak iz moda - Veza sa PC"), 98, FavEndPcDialogue);
+    pomocne.add(QStringLiteral("Pomjeranje papira"), 98, FavPaperFeed);
+    pomocne.add(QStringLiteral("Otvaranje fioke za novac"), 98, FavOpenDrawer);
 
     Rows fiskalne{r, Family::Fav, QStringLiteral("Fiskalne Funkcije")};
-    fiskalne.add(QStringLiteral("CITANJE PROGRAM MEM."), 98);
-    fiskalne.add(QStringLiteral("CITANJE PROGRAM FM MEM."), 98);
-    fiskalne.add(QStringLiteral("CITANJE FISKALNE MEM."), 98);
-    fiskalne.add(QStringLiteral("CITANJE BAZE ARTIKALA"), 98);
-    fiskalne.add(QStringLiteral("CITANJE GRUPA"), kNone);
-    fiskalne.add(QStringLiteral("CITANJE ODJELJENJA"), 98);
-    fiskalne.add(QStringLiteral("CITANJE KASIRA"), 98);
-    fiskalne.add(QStringLiteral("CITANJE  KUPACA"), kNone);
-    fiskalne.add(QStringLiteral("CITANJE ELEKTR.  KNJIZICE"), 98);
-    fiskalne.add(QStringLiteral("CITANJE PROMETA PO KUPCIMA"), 98);
-    fiskalne.add(QStringLiteral("PROMET PO KUPCIMA ZA JEDAN DN. IZV."), 98);
+    fiskalne.add(QStringLiteral("CITANJE PROGRAM MEM."), 98, FavDumpProgramMemory);
+    fiskalne.add(QStringLiteral("CITANJE PROGRAM FM MEM."), 98, FavDumpFmProgramMemory);
+    fiskalne.add(QStringLiteral("CITANJE FISKALNE MEM."), 98, FavDumpFiscalMemory);
+    fiskalne.add(QStringLiteral("CITANJE BAZE ARTIKALA"), 98, FavDumpArticles);
+    fiskalne.add(QStringLiteral("CITANJE GRUPA"), kNone, FavDumpGroups);
+    fiskalne.add(QStringLiteral("CITANJE ODJELJENJA"), 98, FavDumpDepartments);
+    fiskalne.add(QStringLiteral("CITANJE KASIRA"), 98, FavDumpCashiers);
+    fiskalne.add(QStringLiteral("CITANJE  KUPACA"), kNone, FavDumpCustomers);
+    fiskalne.add(QStringLiteral("CITANJE ELEKTR.  KNJIZICE"), 98, FavDumpElectronicBook);
+    fiskalne.add(QStringLiteral("CITANJE PROMETA PO KUPCIMA"), 98, FavCustomerTurnover);
+    fiskalne.add(QStringLiteral("PROMET PO KUPCIMA ZA JEDAN DN. IZV."), 98, FavCustomerTurnoverPerReport);
 
     Rows sifarnici{r, Family::Fav, QStringLiteral("Sifarnici")};
     sifarnici.add(QStringLiteral("Citanje poreskih stopa"), 99);
@@ -96,7 +100,7 @@ void vntMenus(Registry& r) {
     sistem.add(QStringLiteral("Citanje da li da se graficki logo stampa"), kNone, CitanjeStampeGrafickogLoga);
     sistem.add(QStringLiteral("Citanje sistemskog sata i datuma"), kNone, CitanjeSistemskogSata);
     sistem.add(QStringLiteral("Upis sistemskog datuma i vremena u fiskalni uredjaj"), kNone, UpisSistemskogDatuma);
-    sistem.add(QStringLiteral("Upis grafickog loga"), kNone);
+    sistem.add(QStringLiteral("Upis grafickog loga"), kNone, VntWriteLogo);
     sistem.add(QStringLiteral("Upis ostalih parametara u fiskalni uredjaj"), kNone, UpisOstalihParametara);
     Rows pomocne{r, Family::Vnt, QStringLiteral("Sistem/Pomocne funkcije")};
     pomocne.add(QStringLiteral("Citaj dijagnosticke informacije"), kNone, CitajDijagnostickeInformacije);

@@ -1,5 +1,6 @@
 #include "cli/cli_ui.h"
 
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonValue>
 
@@ -129,6 +130,15 @@ std::optional<QString> CliUi::chooseFolder(const QString& caption, const QString
 void CliUi::balloon(const QString& title, const QString& t) {
     event(QStringLiteral("balloon"), escape(title) + QStringLiteral(" | ") + escape(t),
           {{QStringLiteral("title"), title}, {QStringLiteral("text"), t}});
+}
+
+// No picture box here: one line says what it would show.
+void CliUi::showLogo(const QByteArray& bmpBytes) {
+    const QImage image = QImage::fromData(bmpBytes);
+    event(QStringLiteral("logo"),
+          QStringLiteral("%1 x %2, %3 bit").arg(image.width()).arg(image.height()).arg(image.depth()),
+          {{QStringLiteral("width"), image.width()}, {QStringLiteral("height"), image.height()},
+           {QStringLiteral("depth"), image.depth()}});
 }
 
 }  // namespace kovra

@@ -34,6 +34,7 @@ public:
     void progress(int, int) override {}
     void progressWindow(bool, int, int) override {}
     void balloon(const QString& title, const QString& text) override;
+    void showLogo(const QByteArray& bmpBytes) override;
     void processMessages() override {}
     bool ticked(const QString& path) const override { return ticks_.contains(path); }
 

@@ -60,13 +60,6 @@ QByteArray favBarCode(const QString& text) {
     return out;
 }
 
-quint8 reverseBits(quint8 b) {
-    quint8 r = 0;
-    for (int i = 0; i < 8; ++i)
-        if (b & (1u << (7 - i))) r |= quint8(1u << i);
-    return r;
-}
-
 std::optional<QByteArray> favIbsaSuffix(App& app) {
     try {
         const QString ibsa = trimStoreValue(ReadStore(app, QString::fromLatin1(kIbsaStore)));

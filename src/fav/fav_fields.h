@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+#include "shell/logo_picture.h"  // reverseBits
+
 namespace kovra {
 
 struct App;
@@ -36,8 +38,6 @@ std::optional<quint32> favCents(double value);
 // hexadecimal figure counts as 0.
 QByteArray favBarCode(const QString& text);
 
-// Bit i of the result is bit 7 - i of `b`.
-quint8 reverseBits(quint8 b);
 
 // The IBSA number as the write requests carry it: the characters of the
 // protected store vga3d.dat, one byte each (none when the store is missing).

@@ -109,7 +109,7 @@ TF_Sifarnici::TF_Sifarnici(const QString& programFolder, const QString& logFolde
 
     buildWidgets();
     ui_.attach({this, bottom_.Memo1, bottom_.Memo2, bottom_.ProgressBar1, bottom_.cbMemoLog,
-                bottom_.cbPLULog, tray_->icon()});
+                bottom_.cbPLULog, tray_->icon(), bottom_.Image1});
     ui_.setKeyboardLabelFactory(
         [language = QPointer<KeyboardLanguage>(language_)](QWidget* parent) -> QWidget* {
             return language ? new KeyboardLanguageLabel(*language, parent) : nullptr;

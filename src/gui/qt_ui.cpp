@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QPixmap>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -143,6 +145,18 @@ void QtUi::balloon(const QString& title, const QString& text) {
 void QtUi::processMessages() {
     QCoreApplication::processEvents();
     if (afterProcess_) afterProcess_();
+}
+
+void QtUi::showLogo(const QByteArray& bmpBytes) {
+    if (!w_.image1) return;
+    QPixmap picture;
+    if (!picture.loadFromData(bmpBytes)) return;
+    // A logo wider than the box is shown whole, scaled down without blur.
+    const QSize box = w_.image1->contentsRect().size();
+    if (picture.width() > box.width() || picture.height() > box.height())
+        picture = picture.scaled(box, Qt::KeepAspectRatio, Qt::FastTransformation);
+    w_.image1->setPixmap(picture);
+    w_.image1->repaint();
 }
 
 bool QtUi::ticked(const QString& path) const {

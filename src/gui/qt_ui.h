@@ -10,6 +10,7 @@
 #include "shell/ui.h"
 
 class QCheckBox;
+class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QSystemTrayIcon;
@@ -32,6 +33,7 @@ public:
         QCheckBox* memoLog = nullptr;
         QCheckBox* pluLog = nullptr;
         QSystemTrayIcon* tray = nullptr;
+        QLabel* image1 = nullptr;  // the picture box Image1
     };
 
     // What a box, dialog or balloon was, for the answer hook and the record.
@@ -107,6 +109,7 @@ public:
     void balloon(const QString& title, const QString& text) override;
     void processMessages() override;
     bool ticked(const QString& path) const override;
+    void showLogo(const QByteArray& bmpBytes) override;
     // A check box of a tab or panel that procedures read by its path.
     void addBox(const QString& path, QAbstractButton* box) { boxes_.insert(path, box); }
 

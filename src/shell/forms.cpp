@@ -108,10 +108,43 @@ const FormSpec& HeaderLinesForm::spec() {
     return spec;
 }
 
+QStringList FiscalizationForm::comboItems() {
+    return {QStringLiteral("MALOPORODAJU"), QStringLiteral("VELEPRODAJU"), QStringLiteral("VELEPRODAJU I MALOPRODAJU")};
+}
+
+const FormSpec& FiscalizationForm::spec() {
+    static const FormSpec spec{Name, {{EIBFM, {}}, {EIBO, {}}, {EIPO, {}}, {ComboBox1, {}}}};
+    return spec;
+}
+
+QString AdLinesForm::edit(int line) {
+    if (line < 0 || line > 7) return {};
+    return (line < 4 ? QStringLiteral("r%1") : QStringLiteral("l%1")).arg(line % 4 + 1);
+}
+
+QString AdLinesForm::box(int line) {
+    if (line < 0 || line > 7) return {};
+    return (line < 4 ? QStringLiteral("c%1") : QStringLiteral("b%1")).arg(line % 4 + 1);
+}
+
+const FormSpec& AdLinesForm::spec() {
+    static const FormSpec spec = [] {
+        FormSpec s{Name,
+                   {{Label1, QStringLiteral("Podaci o firmi")},
+                    {Label3, QStringLiteral("Stampa se")},
+                    {Label8, QStringLiteral("Reklamne poruke")},
+                    {Label3Visible, QStringLiteral("1")}}};
+        for (int i = 0; i < 8; ++i) s.fields.append({edit(i), {}});
+        for (int i = 0; i < 8; ++i) s.fields.append({box(i), QStringLiteral("1")});
+        return s;
+    }();
+    return spec;
+}
+
 QList<FormSpec> allFormSpecs() {
     return {LogonForm::spec(),     CommForm::spec(),     ArticleForm::spec(),     OperatorForm::spec(),
             PasswordForm::spec(),  CustomerForm::spec(), TaxRateForm::spec(),     DepartmentForm::spec(),
-            GroupListForm::spec(), HeaderLinesForm::spec()};
+            GroupListForm::spec(), HeaderLinesForm::spec(), FiscalizationForm::spec(), AdLinesForm::spec()};
 }
 
 }  // namespace kovra

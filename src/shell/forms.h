@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "shell/ui.h"
 
@@ -126,6 +127,34 @@ struct HeaderLinesForm {
     static inline const QString Label1 = QStringLiteral("Label1");
     static inline const QString VisibleRows = QStringLiteral("VisibleRows");
     static QString row(int i);  // i = 0..6: ENP, EAP, ENO, ETB, Esb, EA6, EA7
+    static const FormSpec& spec();
+};
+
+// "TF_Unos_Fiskalizacije" ("Unesi podatke o fiskalizaciji"): the numbers of
+// the fiscalization and the trade mode. ComboBox1 holds the chosen item's
+// text, one of comboItems(), or "" for none.
+struct FiscalizationForm {
+    static inline const QString Name = QStringLiteral("TF_Unos_Fiskalizacije");
+    static inline const QString EIBFM = QStringLiteral("EIBFM");
+    static inline const QString EIBO = QStringLiteral("EIBO");
+    static inline const QString EIPO = QStringLiteral("EIPO");
+    static inline const QString ComboBox1 = QStringLiteral("ComboBox1");
+    static QStringList comboItems();  // "MALOPORODAJU", "VELEPRODAJU", "VELEPRODAJU I MALOPRODAJU"
+    static const FormSpec& spec();
+};
+
+// "TF_Poruke_Reklame" ("PODACI O OBJEKTU I LINIJE REKLAME"): lines 0 to 3 in
+// r1..r4 with their boxes c1..c4 under Label1, lines 4 to 7 in l1..l4 with
+// b1..b4 under Label8. A cleared box writes its line empty. Label3Visible
+// (no widget text) is "1" while Label3 ("Stampa se") shows.
+struct AdLinesForm {
+    static inline const QString Name = QStringLiteral("TF_Poruke_Reklame");
+    static inline const QString Label1 = QStringLiteral("Label1");
+    static inline const QString Label3 = QStringLiteral("Label3");
+    static inline const QString Label8 = QStringLiteral("Label8");
+    static inline const QString Label3Visible = QStringLiteral("Label3Visible");
+    static QString edit(int line);  // line 0..7: r1..r4, l1..l4
+    static QString box(int line);   // line 0..7: c1..c4, b1..b4
     static const FormSpec& spec();
 };
 

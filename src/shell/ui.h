@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -51,6 +52,9 @@ public:
     // Whether the window's check box at `path` (kMemoLogBox, ...) is ticked;
     // a path the window does not have reads as not ticked.
     virtual bool ticked(const QString& path) const = 0;
+    // The main window's picture box (Image1) shows a logo: the bytes of a
+    // bitmap file. A Ui without a picture box ignores it.
+    virtual void showLogo(const QByteArray& bmpBytes) { (void)bmpBytes; }
 };
 
 }  // namespace kovra

@@ -99,6 +99,11 @@ void ScriptedUi::processMessages() {
     if (onProcessMessages) onProcessMessages();
 }
 
+void ScriptedUi::showLogo(const QByteArray& bmpBytes) {
+    events.append({QStringLiteral("logo"), QString::number(bmpBytes.size())});
+    logosShown.append(bmpBytes);
+}
+
 QStringList ScriptedUi::eventsOf(const QString& kind) const {
     QStringList out;
     for (const Event& e : events)

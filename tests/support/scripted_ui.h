@@ -54,12 +54,15 @@ public:
     void balloon(const QString& title, const QString& text) override;
     void processMessages() override;
     bool ticked(const QString& path) const override { return ticks.contains(path); }
+    // Records a "logo" event and keeps the bytes.
+    void showLogo(const QByteArray& bmpBytes) override;
 
     QList<Event> events;
     QStringList memo1Lines, memo2Lines;  // what each memo holds now
     QStringList messages;                // texts of message and information boxes
     QList<QPair<int, int>> progressSteps;
     int processed = 0;
+    QList<QByteArray> logosShown;
 
     QStringList eventsOf(const QString& kind) const;
 

@@ -203,7 +203,7 @@ void DialogsTest::commDiscoveryListsPortsWithPathsAndChoosingCopiesTheNumber() {
 }
 
 void DialogsTest::genericFormRoundTrip() {
-    const Form given{QStringLiteral("TF_Unos_Fiskalizacije"),
+    const Form given{QStringLiteral("TF_Proba"),
                      {{QStringLiteral("Caption"), QStringLiteral("Unesi podatke o fiskalizaciji")},
                       {QStringLiteral("Sifra Operatera"), QStringLiteral("0")},
                       {QStringLiteral("Naziv  Operatera"), QString()},

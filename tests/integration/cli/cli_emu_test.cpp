@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
 
 #include "integration/cli/cli_run.h"
 
@@ -171,6 +172,34 @@ TEST(CliCommands, InitLeavesExistingFilesAlone) {
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_TRUE(again.lines.isEmpty()) << again.lines.join(u'|').toStdString();
     EXPECT_EQ(h.settings.SettingRead(QStringLiteral("F_REC_TIMEOUT"), {}), QStringLiteral("77"));
+}
+
+// The FAV logo read and the fiscal-memory dump as a script runs them: files
+// another program opens, and the texts the dump writes.
+TEST(CliAgainstEmulator, FavLogoReadAndFiscalMemoryDump) {
+    Home h;
+    h.set("F_FISKUREDJ", "2");
+    h.set("F_IDKASA", "1");
+    h.set("F_VERZDRZ", "17");
+    h.startDevice("fav");
+    const QString login = credentials(QStringLiteral("SERVIS1"));
+    const CliRun logo = h.run({QStringLiteral("--login"), login, QStringLiteral("run"),
+                               QStringLiteral("Sistem/Citanje Grafickog loga")});
+    ASSERT_EQ(logo.exitCode, 0) << logo.lines.join(u'|').toStdString();
+    EXPECT_TRUE(logo.lines.contains(QStringLiteral("message: Ocitavanje grafickog loga zavrseno!")));
+    QImage bmp;
+    ASSERT_TRUE(bmp.load(h.folder.file(QStringLiteral("Logo.bmp")), "BMP"));
+    EXPECT_EQ(bmp.width(), 216);
+    EXPECT_EQ(bmp.depth(), 1);
+
+    const QString dump = h.folder.file(QStringLiteral("fm.bin"));
+    const CliRun fm = h.run({QStringLiteral("--login"), login, QStringLiteral("--answer"), dump, QStringLiteral("--answer"),
+                             QStringLiteral("0"), QStringLiteral("run"), QStringLiteral("Fiskalne Funkcije/CITANJE FISKALNE MEM.")});
+    ASSERT_EQ(fm.exitCode, 0) << fm.lines.join(u'|').toStdString();
+    EXPECT_EQ(fm.lines.last(), QStringLiteral("message: Čitanje FM  završeno uspješno!"));
+    const QByteArray text = h.folder.read(QStringLiteral("fm.bin"));
+    EXPECT_TRUE(text.startsWith("ZAPIS BROJ 0000  ZAGLAVLJE \r\nIBFM=")) << text.left(80).toStdString();
+    EXPECT_TRUE(text.contains("ZAPIS BROJ 0001  PROMJENA PORESKE STOPE \r\n"));
 }
 
 }  // namespace

@@ -58,22 +58,27 @@ out=$(cd "$out" && pwd)
 cmake --build --preset default --target kovra-setup kovra-cli kovra-emu >/dev/null
 
 shoot() {
-  local name=$1 width=$2 height=$3 scale=$4
+  # name width height scale [device family: a VNT window facing a FAV device
+  # gets no answer, as with no device at all]
+  local name=$1 width=$2 height=$3 scale=$4 device=${5:-vnt}
   local home="$build/shots-home/$name"
   rm -rf "$home"
   mkdir -p "$home"
-  "$build/src/cli/kovra-cli" --home "$home" init >/dev/null
+  (cd "$home" && "$build/src/cli/kovra-cli" --home "$home" init >/dev/null)
   sed -i "s/^F_COMPORTNUMBER=[^\r]*/F_COMPORTNUMBER=1/" "$home/settings.ini"
-  "$build/emulator/kovra-emu" --family vnt --state "$home/device.json" \
+  "$build/emulator/kovra-emu" --family "$device" --state "$home/device.json" \
     --link "$home/ports/com1" >"$home/kovra-emu.out" 2>&1 &
   local emu=$!
   for _ in $(seq 50); do
     [ -L "$home/ports/com1" ] && [ -s "$home/kovra-emu.out" ] && break
     sleep 0.1
   done
-  "$build/src/cli/kovra-cli" --home "$home" \
-    --answer '{"Ime":"SERVIS1","Lozinka":"GiAwodFqnn","Auto Login":"1"}' \
-    run "Logovanje/Servisni pristup" >"$home/logon.out" 2>&1 || true
+  # (Run in the folder: the activity log goes to the current folder.)
+  if [ "$device" = vnt ]; then
+    (cd "$home" && "$build/src/cli/kovra-cli" --home "$home" \
+      --answer '{"Ime":"SERVIS1","Lozinka":"GiAwodFqnn","Auto Login":"1"}' \
+      run "Logovanje/Servisni pristup" >"$home/logon.out" 2>&1) || true
+  fi
   xvfb-run -a -s "-screen 0 ${width}x${height}x24" \
     bash "$root/scripts/screenshots.sh" --inside "$name" "$width" "$height" "$scale" "$out" "$home" || true
   kill "$emu" 2>/dev/null || true
@@ -83,4 +88,5 @@ shoot() {
 
 shoot small-800x600 800 600 1
 shoot scaled-1920x1080-x2 1920 1080 2
+shoot nodevice-800x600 800 600 1 fav
 echo "pictures in $out"

@@ -125,7 +125,7 @@ bool QtUi::showForm(Form& form) {
 std::optional<QString> QtUi::saveFile(const QString& filter, const QString& proposed) {
     if (const auto a = autoAnswered(Box::SaveFile, filter + u'|' + proposed)) return a->text;
     const PlainCursor cursor;
-    const QString path = QFileDialog::getSaveFileName(parent(), QString(), proposed, filter);
+    const QString path = QFileDialog::getSaveFileName(parent(), applicationTitle(), proposed, filter);
     if (path.isEmpty()) return std::nullopt;
     return path;
 }
@@ -133,7 +133,7 @@ std::optional<QString> QtUi::saveFile(const QString& filter, const QString& prop
 std::optional<QString> QtUi::openFile(const QString& filter, const QString& folder) {
     if (const auto a = autoAnswered(Box::OpenFile, filter + u'|' + folder)) return a->text;
     const PlainCursor cursor;
-    const QString path = QFileDialog::getOpenFileName(parent(), QString(), folder, filter);
+    const QString path = QFileDialog::getOpenFileName(parent(), applicationTitle(), folder, filter);
     if (path.isEmpty()) return std::nullopt;
     return path;
 }

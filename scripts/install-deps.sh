@@ -14,7 +14,7 @@ PACKAGES=(
   libfreexl-dev libzip-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils imagemagick xdotool
+  xvfb xauth x11-utils imagemagick xdotool openbox
   python3 python3-xlwt python3-openpyxl python3-docx
 )
 

@@ -2,11 +2,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
+#include <cstdio>
 #include <exception>
 #include <memory>
 
 #include "gui/main_window.h"
 #include "gui/qt_ui.h"
+#include "gui/running_copy.h"
 #include "gui/shutdown_requests.h"
 #include "shell/activity_log.h"
 #include "shell/clock.h"
@@ -37,7 +39,13 @@ int main(int argc, char** argv) {
     kovra::QtUi startUi;
 
     kovra::SingleInstance instance(folder);
-    if (instance.check(settings, log, startUi) == kovra::SingleInstance::Outcome::SecondCopy) return 1;
+    if (instance.check(settings, log, startUi) == kovra::SingleInstance::Outcome::SecondCopy) {
+        // The user who started the program again meets the window that runs.
+        if (kovra::RunningCopyChannel::askToRaise(folder, 2000))
+            std::fprintf(stderr, "kovra-setup: the running copy on %s was brought to the front\n",
+                         qPrintable(QDir::toNativeSeparators(folder)));
+        return 1;
+    }
 
     try {
         QApplication::setApplicationName(QStringLiteral("kovra-setup"));
@@ -58,7 +66,9 @@ int main(int argc, char** argv) {
     }
 
     try {
-        QApplication::setApplicationDisplayName(QStringLiteral("KOVRA CASH SETUP"));
+        // Not Qt's display name: Qt would append it to every window title
+        // and the dialogs' captions would be cut.
+        kovra::QtUi::setApplicationTitle(QStringLiteral("KOVRA CASH SETUP"));
     } catch (const std::exception& e) {
         startUi.message(QStringLiteral("Greska postavljanja application title \r\n") + kovra::errorText(e));
     }
@@ -76,6 +86,14 @@ int main(int argc, char** argv) {
     // window as its close box does, so the tables are written and the lock
     // released; before, there is nothing of the user's to lose.
     kovra::ShutdownRequests shutdown(window.get());
+    kovra::RunningCopyChannel channel(folder);
+    channel.raiseRequested = [w = window.get()] {
+        if (w->isMinimized()) w->showNormal();
+        w->show();
+        w->raise();
+        w->activateWindow();
+    };
+    channel.listen();
     window->show();
     const int code = application.exec();
     window.reset();  // writes the tables that changed

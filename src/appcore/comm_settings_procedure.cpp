@@ -70,10 +70,18 @@ bool storeCommSettings(App& app, const Form& form) {
         if (number < 1 || number > kLastPortNumber || speed <= 0) throw Error(kNotCorrect);
         store(app, "F_COMPORTNUMBER", QString::number(number));
         if (app.s.DeviceType == 3) store(app, "F_COMPORTBAUDRATE", QString::number(speed));
-        ApplyCommSettings(app);
-        return true;
     } catch (const std::exception&) {
         app.ui.message(kNotCorrect);
+        return false;
+    }
+    try {
+        ApplyCommSettings(app);
+        return true;
+    } catch (const std::exception& e) {
+        // The values stay stored (an adapter may be plugged in later); the
+        // port layer's text names the port, its device and the reason, so the
+        // user knows it was the port and not the numbers typed.
+        app.ui.message(kNotCorrect + QStringLiteral("\r\n") + errorText(e));
         return false;
     }
 }

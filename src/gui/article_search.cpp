@@ -28,11 +28,14 @@ ArticleSearch::ArticleSearch(App& app, QWidget* page, QHBoxLayout* row) : QObjec
     auto* barLabel = new QLabel(QStringLiteral(" po Barcode (F4)"), page);
     editS_ = new QLineEdit(page);
     editS_->setObjectName(QStringLiteral("EditS"));
-    editS_->setFixedWidth(150);
+    // Narrower on a small screen rather than pushing the window wider.
+    editS_->setMinimumWidth(60);
+    editS_->setMaximumWidth(150);
     auto* numberLabel = new QLabel(QStringLiteral("Pretrazivanje po ID (F7)"), page);
     editSearch_ = new QLineEdit(page);
     editSearch_->setObjectName(QStringLiteral("EditSearch"));
-    editSearch_->setFixedWidth(110);
+    editSearch_->setMinimumWidth(48);
+    editSearch_->setMaximumWidth(110);
     clear_ = new QToolButton(page);
     clear_->setObjectName(QStringLiteral("btnClearSearch"));
     clear_->setText(QStringLiteral("..."));
@@ -99,8 +102,15 @@ void ArticleSearch::clearSearch() {
     if (!tableReady()) return;
     try {
         Table& t = app_.db->f_roba;
+        // The article the user stood on stays current: dropping the filter
+        // would otherwise put the cursor back on the first row.
+        const QStringList key = t.def().primaryIndex().fields;
+        QVariantList current;
+        if (!t.isEmpty() && t.recNo() >= 0)
+            for (const QString& f : key) current << t.value(f);
         t.setFiltered(false);
         t.setIndexName(QStringLiteral("PK_F_ROBA"));
+        if (!current.isEmpty()) t.locate(key, current);
     } catch (const Error& e) {
         app_.ui.message(e.text());
     }

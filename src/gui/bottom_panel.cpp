@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "gui/artwork.h"
+#include "gui/flow_layout.h"
 
 namespace kovra {
 namespace {
@@ -22,17 +23,37 @@ namespace {
 QPlainTextEdit* memo(const char* name, QWidget* parent) {
     auto* m = new QPlainTextEdit(parent);
     m->setObjectName(QString::fromLatin1(name));
-    m->setReadOnly(false);
+    // The memos show what the program did: nothing is typed into them, and
+    // Tab moves on to the next control instead of landing in the text.
+    m->setReadOnly(true);
+    m->setTabChangesFocus(true);
+    m->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m->setLineWrapMode(QPlainTextEdit::NoWrap);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setPointSizeF(qMax(8.0, f.pointSizeF() - 1));
     m->setFont(f);
+    m->setMinimumHeight(48);
     // Both memos start with one empty line.
     m->setPlainText(QString());
     return m;
 }
+
+// 267 pixels high while the controls fit one row; each further row of a
+// narrow window adds its own height, and the memos take what is left.
+class PanelColumn : public QVBoxLayout {
+public:
+    using QVBoxLayout::QVBoxLayout;
+    QWidget* controls = nullptr;
+    int heightForWidth(int width) const override {
+        if (!controls) return QVBoxLayout::heightForWidth(width);
+        const QMargins m = contentsMargins();
+        const int oneRow = controls->sizeHint().height();
+        const int rows = controls->heightForWidth(width - m.left() - m.right());
+        return 267 + qMax(0, rows - oneRow);
+    }
+};
 
 }  // namespace
 
@@ -40,13 +61,15 @@ BottomPanel buildBottomPanel(QWidget* parent) {
     BottomPanel b;
     b.panel = new QWidget(parent);
     b.panel->setObjectName(QStringLiteral("PanelBottom"));
-    b.panel->setFixedHeight(267);
-    auto* column = new QVBoxLayout(b.panel);
+    auto* column = new PanelColumn(b.panel);
     column->setContentsMargins(4, 2, 4, 0);
     column->setSpacing(3);
 
-    auto* controls = new QHBoxLayout;
-    controls->setSpacing(6);
+    auto* controlsBox = new QWidget(b.panel);
+    controlsBox->setObjectName(QStringLiteral("PanelControls"));
+    column->controls = controlsBox;
+    auto* controls = new FlowLayout(controlsBox, 6, 2);
+    controls->setContentsMargins(0, 0, 0, 0);
     b.osve = new QPushButton(QStringLiteral("Import "), b.panel);
     b.osve->setObjectName(QStringLiteral("osve"));
     b.Button23 = new QPushButton(QStringLiteral("Export"), b.panel);
@@ -59,7 +82,9 @@ BottomPanel buildBottomPanel(QWidget* parent) {
     }
     controls->addSpacing(8);
 
-    auto* logs = new QVBoxLayout;
+    auto* logsBox = new QWidget(controlsBox);
+    auto* logs = new QVBoxLayout(logsBox);
+    logs->setContentsMargins(0, 0, 0, 0);
     logs->setSpacing(0);
     b.cbMemoLog = new QCheckBox(QStringLiteral("Pisi memo log"), b.panel);
     b.cbMemoLog->setObjectName(QStringLiteral("cbMemoLog"));
@@ -68,7 +93,7 @@ BottomPanel buildBottomPanel(QWidget* parent) {
     b.cbPLULog->setObjectName(QStringLiteral("cbPLULog"));
     logs->addWidget(b.cbMemoLog);
     logs->addWidget(b.cbPLULog);
-    controls->addLayout(logs);
+    controls->addWidget(logsBox);
     controls->addSpacing(8);
 
     b.rgTipKase = new QGroupBox(QStringLiteral("TIP KASE"), b.panel);
@@ -91,7 +116,9 @@ BottomPanel buildBottomPanel(QWidget* parent) {
     controls->addWidget(b.rgTipKase);
     controls->addSpacing(8);
 
-    auto* address = new QVBoxLayout;
+    auto* addressBox = new QWidget(controlsBox);
+    auto* address = new QVBoxLayout(addressBox);
+    address->setContentsMargins(0, 0, 0, 0);
     address->setSpacing(0);
     b.leIBFMLabel = new QLabel(QStringLiteral("IBFM    AE"), b.panel);
     b.leIBFMLabel->setObjectName(QStringLiteral("leIBFMLabel"));
@@ -107,20 +134,21 @@ BottomPanel buildBottomPanel(QWidget* parent) {
     addressRow->addWidget(b.Button2);
     address->addWidget(b.leIBFMLabel);
     address->addLayout(addressRow);
-    controls->addLayout(address);
+    controls->addWidget(addressBox);
     controls->addSpacing(8);
 
     b.cbAutoLogin = new QCheckBox(QStringLiteral("Auto Login"), b.panel);
     b.cbAutoLogin->setObjectName(QStringLiteral("cbAutoLogin"));
     b.cbAutoLogin->setEnabled(false);
     controls->addWidget(b.cbAutoLogin);
-    controls->addStretch(1);
-    column->addLayout(controls);
+    column->addWidget(controlsBox);
 
     auto* memos = new QHBoxLayout;
     memos->setSpacing(3);
     b.Memo1 = memo("Memo1", b.panel);
-    b.Memo1->setFixedWidth(180);
+    b.Memo1->setMinimumWidth(90);
+    b.Memo1->setMaximumWidth(180);
+    b.Memo1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     b.Button3 = new QToolButton(b.panel);
     b.Button3->setObjectName(QStringLiteral("Button3"));
     b.Button3->setText(QStringLiteral("..."));
@@ -129,7 +157,10 @@ BottomPanel buildBottomPanel(QWidget* parent) {
     b.Memo2 = memo("Memo2", b.panel);
     b.Image1 = new QLabel(b.panel);
     b.Image1->setObjectName(QStringLiteral("Image1"));
-    b.Image1->setFixedWidth(271);
+    // The picture gives way first when the window is narrow.
+    b.Image1->setMinimumWidth(1);
+    b.Image1->setMaximumWidth(271);
+    b.Image1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     b.Image1->setAlignment(Qt::AlignCenter);
     b.Image1->setFrameShape(QFrame::StyledPanel);
     b.Image1->setPixmap(registerPicture(QSize(267, 196), QColor(128, 128, 255)));

@@ -196,4 +196,24 @@ void GridNavigator::act(Button b) {
     grid_.setFocus();
 }
 
+void CodeListGrid::setSpareColumn(int column) {
+    spareColumn_ = column;
+    spareMinimum_ = column >= 0 ? horizontalHeader()->sectionSize(column) : 0;
+    fitSpareColumn();
+}
+
+void CodeListGrid::fitSpareColumn() {
+    if (spareColumn_ < 0 || !model() || spareColumn_ >= model()->columnCount()) return;
+    QHeaderView* h = horizontalHeader();
+    int others = 0;
+    for (int c = 0; c < h->count(); ++c)
+        if (c != spareColumn_ && !h->isSectionHidden(c)) others += h->sectionSize(c);
+    h->resizeSection(spareColumn_, qMax(spareMinimum_, viewport()->width() - others));
+}
+
+void CodeListGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fitSpareColumn();
+}
+
 }  // namespace kovra

@@ -34,7 +34,13 @@ public:
     std::function<bool()> confirmDelete;
     bool deleteAllowed = false;
 
+    // The column that takes the width the others leave (the name), never
+    // narrower than the width it was given; -1: none.
+    void setSpareColumn(int column);
+    void fitSpareColumn();
+
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -44,6 +50,8 @@ private:
     TableModel* model_ = nullptr;
     bool syncing_ = false;
     int shownRow_ = -1;
+    int spareColumn_ = -1;
+    int spareMinimum_ = 0;
 };
 
 // The navigator under a grid: the buttons its table offers.

@@ -2,7 +2,10 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QHeaderView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -10,6 +13,32 @@
 
 namespace kovra {
 namespace {
+
+// A scroll area as wide as the buttons it holds (and the vertical bar,
+// should it show), as low as one button.
+class SideColumn : public QScrollArea {
+public:
+    explicit SideColumn(QWidget* parent) : QScrollArea(parent) {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override {
+        const QSize inner = widget() ? widget()->sizeHint() : QSize();
+        return QSize(inner.width() + verticalScrollBar()->sizeHint().width(), inner.height());
+    }
+    QSize minimumSizeHint() const override { return QSize(sizeHint().width(), 40); }
+
+protected:
+    // The buttons come after the column is built (from the registry, shown
+    // later): the column's width follows them.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
 GridColumn col(const QString& field, const char* title) { return {field, QString::fromUtf8(title)}; }
 }  // namespace
 
@@ -107,7 +136,12 @@ CodeListPage buildCodeListPage(const CodeListTab& tab, QWidget* parent) {
     p.buttons->setVerticalSpacing(3);
     sideLayout->addLayout(p.buttons);
     sideLayout->addStretch(1);
-    outer->addWidget(side);
+    // On a low or scaled screen the button column scrolls rather than
+    // pushing the window past the screen's bottom edge.
+    auto* sideScroll = new SideColumn(p.page);
+    sideScroll->setObjectName(tab.page + QStringLiteral("ButtonsScroll"));
+    sideScroll->setWidget(side);
+    outer->addWidget(sideScroll);
 
     // Column widths as the titles and typical contents need them.
     QHeaderView* header = p.grid->horizontalHeader();
@@ -117,7 +151,9 @@ CodeListPage buildCodeListPage(const CodeListTab& tab, QWidget* parent) {
 }
 
 void addPageButton(CodeListPage& page, QWidget* button) {
-    button->setMinimumWidth(128);
+    // Two columns of these beside the grid must leave the grid room on an
+    // 800-pixel screen.
+    button->setMinimumWidth(116);
     button->setMinimumHeight(24);
     page.buttons->addWidget(button, page.buttonCount / 2, page.buttonCount % 2);
     ++page.buttonCount;

@@ -72,7 +72,10 @@ bool EntryRunner::run(const std::function<void()>& step) {
     setRestingState(false);
     auto showing = [this](const QString& text) {
         try {
-            app_.ui.message(text);
+            if (showError)
+                showError(text);
+            else
+                app_.ui.message(text);
         } catch (...) {
             // A box that cannot be shown must not take the window down.
         }

@@ -46,6 +46,8 @@ public:
     // (refresh grids, menus, check boxes), also after a failed step.
     std::function<void()> beforeRun;
     std::function<void()> afterRun;
+    // Shows the error a step raised (unset: the plain box of the Ui port).
+    std::function<void(const QString& text)> showError;
 
     static QString notBuiltHint();
 

@@ -30,7 +30,9 @@ KeyboardLanguageLabel::KeyboardLanguageLabel(KeyboardLanguage& language, QWidget
 void KeyboardLanguageLabel::sync() {
     if (!language_) return;
     setText(language_->layouts().labelText());
-    setToolTip(language_->layouts().active().localizedName);
+    const QString hint = language_->desktopHint();
+    setToolTip(language_->layouts().active().localizedName +
+               (hint.isEmpty() ? QString() : QStringLiteral("\n") + hint));
     Q_EMIT languageChanged(
         KeyboardLayouts::fontCharsetFor(language_->layouts().active().abbreviation));
 }

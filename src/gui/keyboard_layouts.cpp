@@ -3,6 +3,9 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
+#ifdef KOVRA_HAVE_X11
+#include <X11/XKBlib.h>
+#endif
 
 #include "shell/app.h"
 #include "shell/errors.h"
@@ -112,6 +115,63 @@ int KeyboardLayouts::parseXkbQuery(const QByteArray& output) {
     return layout.isEmpty() ? -1 : indexForXkb(layout, variant);
 }
 
+int KeyboardLayouts::xkbGroupFor(const QByteArray& query, const KeyboardLayout& layout) {
+    QStringList layouts, variants;
+    for (const QString& line : QString::fromLocal8Bit(query).split(u'\n')) {
+        const qsizetype colon = line.indexOf(u':');
+        if (colon < 0) continue;
+        const QString key = line.left(colon).trimmed();
+        const QStringList values = line.mid(colon + 1).trimmed().split(u',');
+        if (key == QStringLiteral("layout"))
+            layouts = values;
+        else if (key == QStringLiteral("variant"))
+            variants = values;
+    }
+    // X11 knows at most four groups.
+    for (int g = 0; g < layouts.size() && g < 4; ++g) {
+        if (layouts[g].trimmed() != layout.xkbLayout) continue;
+        if (variants.value(g).trimmed() == layout.xkbVariant) return g;
+    }
+    return -1;
+}
+
+bool KeyboardLayouts::lockDesktopGroup(int group) {
+#ifdef KOVRA_HAVE_X11
+    if (group < 0 || QGuiApplication::platformName() != QStringLiteral("xcb")) return false;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display* display = x11 ? x11->display() : nullptr;
+    if (!display) return false;
+    const bool locked = XkbLockGroup(display, XkbUseCoreKbd, unsigned(group));
+    XFlush(display);
+    return locked;
+#else
+    Q_UNUSED(group);
+    return false;
+#endif
+}
+
+QString KeyboardLanguage::switcherHint() {
+    return QStringLiteral("Raspored tastature radne povrsine nije promijenjen: izaberite ga "
+                          "prekidacem rasporeda na radnoj povrsini");
+}
+
+void KeyboardLanguage::applyToDesktop() {
+    desktopHint_ = switcherHint();
+    // Only X11 lets a program switch the keyboard; on Wayland the
+    // compositor decides, and the hint is all the program can give.
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("setxkbmap"));
+    if (tool.isEmpty()) return;
+    QProcess p;
+    p.start(tool, {QStringLiteral("-query")});
+    if (!p.waitForFinished(2000) || p.exitCode() != 0) {
+        p.kill();
+        return;
+    }
+    const int group = KeyboardLayouts::xkbGroupFor(p.readAllStandardOutput(), layouts_.active());
+    if (KeyboardLayouts::lockDesktopGroup(group)) desktopHint_.clear();
+}
+
 void KeyboardLanguage::setUpFromFontCharset(int fontCharset) {
     layouts_.activateForCharset(fontCharset);
     Q_EMIT changed();
@@ -119,6 +179,7 @@ void KeyboardLanguage::setUpFromFontCharset(int fontCharset) {
 
 void KeyboardLanguage::choose(const QString& localizedName) {
     if (!layouts_.activate(localizedName)) return;
+    applyToDesktop();
     ChangeFont();
 }
 

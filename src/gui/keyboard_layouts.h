@@ -51,6 +51,14 @@ public:
     // lines, the first group of each); -1 when it names none of the list.
     static int parseXkbQuery(const QByteArray& output);
 
+    // The desktop's layout group (0-based) that types `layout`, from what
+    // `setxkbmap -query` printed ("layout: us,rs", "variant: ,latin"); -1
+    // when the desktop has no such group configured.
+    static int xkbGroupFor(const QByteArray& query, const KeyboardLayout& layout);
+    // Locks the X11 keyboard to a layout group; false off X11 or when the
+    // server refused.
+    static bool lockDesktopGroup(int group);
+
     // The indicator's text: the abbreviation's first three letters, upper case.
     QString labelText() const { return active().abbreviation.left(3).toUpper(); }
 
@@ -75,13 +83,21 @@ public:
     // Maps the active layout to FontCharset, stores F_FONT_CHARSET, sets the
     // session's FontCharset and tells every indicator and open form.
     void ChangeFont();
+    // Empty when the last choice switched the desktop's keyboard too; else
+    // what the user must do (the desktop's own layout switcher).
+    QString desktopHint() const { return desktopHint_; }
+    static QString switcherHint();
 
 Q_SIGNALS:
     void changed();
 
 private:
+    // Switches the desktop to the chosen layout where the desktop has it.
+    void applyToDesktop();
+
     App* app_ = nullptr;
     KeyboardLayouts layouts_;
+    QString desktopHint_;
 };
 
 }  // namespace kovra

@@ -14,18 +14,26 @@ struct TopItem {
     QString caption;
     const char* vntName;
     const char* favName;
+    int mnemonic;  // the letter Alt opens the menu with; no two alike
 };
 
 const QList<TopItem>& topItems() {
     static const QList<TopItem> items = {
-        {QStringLiteral("Sistem"), "MenuItem173", "MenuItem39"},
-        {QStringLiteral("Sifarnici"), "MenuItem221", "MenuItem62"},
-        {QStringLiteral("Artikli"), "MenuItem306", "MenuItem138"},
-        {QStringLiteral("Fiskalne Funkcije"), "MenuItem316", "OstaleFunkcije2"},
-        {QStringLiteral("Komunikacija"), "Komunikacija1", "Komunikacija2"},
-        {QStringLiteral("Logovanje"), "Logovanje1", "Logovanje2"},
+        {QStringLiteral("Sistem"), "MenuItem173", "MenuItem39", 0},
+        {QStringLiteral("Sifarnici"), "MenuItem221", "MenuItem62", 1},
+        {QStringLiteral("Artikli"), "MenuItem306", "MenuItem138", 0},
+        {QStringLiteral("Fiskalne Funkcije"), "MenuItem316", "OstaleFunkcije2", 0},
+        {QStringLiteral("Komunikacija"), "Komunikacija1", "Komunikacija2", 0},
+        {QStringLiteral("Logovanje"), "Logovanje1", "Logovanje2", 0},
     };
     return items;
+}
+
+// The caption shown in the bar: the registry keeps the bare caption.
+QString shownCaption(const TopItem& t) {
+    QString shown = t.caption;
+    shown.insert(t.mnemonic, u'&');
+    return shown;
 }
 
 QMenu* submenu(QMenu* parent, const QString& title, const QString& path) {
@@ -43,12 +51,12 @@ void buildBar(QMenuBar* bar, Family family, const Registry& registry, EntryRunne
         const QString name = QString::fromLatin1(family == Family::Vnt ? t.vntName : t.favName);
         if (t.caption == QStringLiteral("Komunikacija")) {
             // An item of the bar itself: it opens the serial settings dialog.
-            QAction* a = bar->addAction(t.caption);
+            QAction* a = bar->addAction(shownCaption(t));
             a->setObjectName(name);
             top.insert(t.caption, a);
             continue;
         }
-        QMenu* m = bar->addMenu(t.caption);
+        QMenu* m = bar->addMenu(shownCaption(t));
         m->setObjectName(name);
         m->menuAction()->setObjectName(name);
         menus.insert(t.caption, m);
@@ -58,7 +66,10 @@ void buildBar(QMenuBar* bar, Family family, const Registry& registry, EntryRunne
         if (!isMenuRow(e) || !(e.family == family || e.family == Family::Both)) continue;
         const QStringList parts = e.path.split(u'/');
         if (parts.size() == 1) {
-            if (QAction* a = top.value(parts[0])) runner.bind(a, e);
+            if (QAction* a = top.value(parts[0])) {
+                runner.bind(a, e);
+                if (e.built()) a->setProperty(kLevelProperty, e.level);
+            }
             continue;
         }
         QMenu* m = menus.value(parts[0]);
@@ -71,6 +82,7 @@ void buildBar(QMenuBar* bar, Family family, const Registry& registry, EntryRunne
         QAction* a = m->addAction(parts.last());
         a->setObjectName(e.path);
         runner.bind(a, e);
+        if (e.built()) a->setProperty(kLevelProperty, e.level);
     }
 }
 
@@ -108,6 +120,21 @@ MainMenus buildMainMenus(const Registry& registry, EntryRunner& runner, QWidget*
 void showFamilyMenu(MainMenus& menus, Family family) {
     menus.vnt->setVisible(family != Family::Fav);
     menus.fav->setVisible(family == Family::Fav);
+}
+
+void applyLevelTips(MainMenus& menus, const QString& userName, int userLevel) {
+    for (QMenuBar* bar : {menus.vnt, menus.fav}) {
+        for (QAction* a : bar->findChildren<QAction*>()) {
+            const QVariant level = a->property(kLevelProperty);
+            if (!level.isValid() || level.toInt() < 0) continue;
+            const bool allowed = level.toInt() >= userLevel;
+            a->setStatusTip(allowed ? QString()
+                                    : QStringLiteral("Potreban nivo prava ") + QString::number(level.toInt()) +
+                                          QStringLiteral(" (prijavljen: ") + userName +
+                                          QStringLiteral(", nivo ") + QString::number(userLevel) +
+                                          u')');
+        }
+    }
 }
 
 void applyMenuVisibility(MainMenus& menus, const Session::MenuVisibility& v) {

@@ -32,6 +32,12 @@ bool isMenuRow(const Entry& entry);
 
 MainMenus buildMainMenus(const Registry& registry, EntryRunner& runner, QWidget* parent);
 void showFamilyMenu(MainMenus& menus, Family family);
+// The status tip of every built item whose level the logged-on user lacks:
+// the level it needs and who is logged on.
+void applyLevelTips(MainMenus& menus, const QString& userName, int userLevel);
+// The property holding a built item's rights level (-1: none); unset on an
+// item not built yet.
+inline constexpr const char* kLevelProperty = "kovraLevel";
 // Top-level visibility from the logon state; "Logovanje" always shows.
 void applyMenuVisibility(MainMenus& menus, const Session::MenuVisibility& visibility);
 

@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCollator>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
@@ -11,12 +12,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QAbstractButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -38,6 +42,7 @@
 #include "gui/keyboard_label.h"
 #include "gui/keyboard_layouts.h"
 #include "gui/splash.h"
+#include "gui/status_line.h"
 #include "gui/table_model.h"
 #include "gui/tray.h"
 #include "link/fav_link.h"
@@ -73,18 +78,44 @@ int columnChars(const QString& field) {
     return chars.value(field, 16);
 }
 
-void sizeColumns(QTableView& grid, const CodeListTab& tab) {
+// The column of a grid that takes the spare width: its first name column.
+bool isNameColumn(const QString& field) {
+    static const QStringList names = {f_objekat::F_NAZIV_OBJEKTA, f_operateri::F_NAZIV_OPERATERA,
+                                      f_por_stope::F_NAZIV_POR_STOPE, f_grupe_roba::F_NAZIV_GRUPA,
+                                      f_roba::F_NAZIV_ROBE, f_kupci::F_NAZIV_KUPCA,
+                                      f_nivelacija::F_NAZIV_ROBE};
+    return names.contains(field);
+}
+
+void sizeColumns(CodeListGrid& grid, const CodeListTab& tab) {
     QHeaderView* h = grid.horizontalHeader();
     const QFontMetrics titles = h->fontMetrics();
     const QFontMetrics cells = grid.fontMetrics();
+    int spare = -1;
     for (int c = 0; c < tab.columns.size(); ++c) {
+        const QString& field = tab.columns[c].field;
         int width = titles.horizontalAdvance(tab.columns[c].title) + 20;
-        width = qMax(width, cells.averageCharWidth() * columnChars(tab.columns[c].field) + 12);
+        // Bar codes are figures, wider than the average letter: the column
+        // holds a whole EAN-13 or a 14-figure code without cutting it.
+        const int chars = field == f_roba::F_BAR_CODE
+                              ? cells.horizontalAdvance(QString(columnChars(field), u'0'))
+                              : cells.averageCharWidth() * columnChars(field);
+        width = qMax(width, chars + 16);
         h->resizeSection(c, qMax(60, width));
+        if (spare < 0 && isNameColumn(field)) spare = c;
     }
+    grid.setSpareColumn(spare);
 }
 
 }  // namespace
+
+QLocale collationLocale(int fontCharset) {
+    switch (fontCharset) {
+    case 204: return QLocale(QLocale::Serbian, QLocale::CyrillicScript, QLocale::Serbia);
+    case 238: return QLocale(QLocale::Croatian, QLocale::Croatia);
+    default: return QLocale(QLocale::English, QLocale::UnitedStates);
+    }
+}
 
 TF_Sifarnici::TF_Sifarnici(const QString& programFolder, const QString& logFolder,
                            std::unique_ptr<Clock> clock, QWidget* parent)
@@ -107,6 +138,18 @@ TF_Sifarnici::TF_Sifarnici(const QString& programFolder, const QString& logFolde
     tray_ = new TrayIcon(this);
     runner_ = new EntryRunner(context_->app(), this);
 
+    // The status line watches the core's port: every exchange passes it.
+    status_ = new StatusLine(statusBar(), programFolder);
+    if (SerialPort* port = context_->app().port) {
+        observedPort_ = std::make_unique<ObservedPort>(*port);
+        observedPort_->onEvent = [this](ObservedPort::Event event, const QString& detail) {
+            if (event == ObservedPort::Event::Opened)
+                status_->showPort(context_->app().s.DeviceType, observedPort_->settings());
+            status_->showExchange(event, detail);
+        };
+        context_->app().port = observedPort_.get();
+    }
+
     buildWidgets();
     ui_.attach({this, bottom_.Memo1, bottom_.Memo2, bottom_.ProgressBar1, bottom_.cbMemoLog,
                 bottom_.cbPLULog, tray_->icon(), bottom_.Image1});
@@ -115,20 +158,32 @@ TF_Sifarnici::TF_Sifarnici(const QString& programFolder, const QString& logFolde
             return language ? new KeyboardLanguageLabel(*language, parent) : nullptr;
         });
     ui_.setAfterProcessMessages([this] { refreshGrids(); });
+    ui_.setNoticeSink([this](const QString& text) { status_->note(text); });
     installDialogPresenters(ui_, *context_, this);
     buildFromRegistry();
     if (prepareUi) prepareUi(ui_);
 
-    resize(1016, 654);
-    if (QScreen* s = screen()) move(s->availableGeometry().topLeft());
+    // The client area asked for, as far as the screen has room for it (a
+    // small or scaled screen): no part of the window starts off the screen.
+    QSize size(1016, 654);
+    if (QScreen* s = screen()) {
+        const QRect room = s->availableGeometry();
+        // What the title bar and frame of a typical desktop take.
+        size = size.boundedTo(room.size() - QSize(8, 36));
+        move(room.topLeft());
+    }
+    resize(size);
     // Key preview: the window sees keys before the focused control.
     qApp->installEventFilter(this);
 
+    // The start-up probe may wait for a silent device: the pointer says so.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         context_->create();
     } catch (const std::exception& e) {
-        ui_.message(errorText(e));
+        ui_.errorMessage(errorText(e));
     }
+    QApplication::restoreOverrideCursor();
     redrawState();
 
 #ifndef QT_NO_SESSIONMANAGER
@@ -163,6 +218,8 @@ TF_Sifarnici::~TF_Sifarnici() {
         ui_.message(e.text());
     }
     ui_.attach({});
+    ui_.setNoticeSink({});
+    if (observedPort_) observedPort_->onEvent = {};
     context_.reset();
 }
 
@@ -226,7 +283,6 @@ void TF_Sifarnici::buildWidgets() {
     searchRow->addStretch(1);
     btnPrekid_ = new QPushButton(QStringLiteral("Prekid upisa"), articles.page);
     btnPrekid_->setObjectName(QStringLiteral("btnPrekid"));
-    btnPrekid_->setMinimumWidth(110);
     btnPrekid_->setEnabled(false);
     searchRow->addWidget(btnPrekid_);
     articles.top->insertLayout(0, searchRow);
@@ -245,6 +301,7 @@ void TF_Sifarnici::buildWidgets() {
 }
 
 void TF_Sifarnici::buildFromRegistry() {
+    pageButtons_.resize(pages_.size());
     menus_ = buildMainMenus(context_->registry(), *runner_, this);
     setMenuWidget(menus_.strip);
 
@@ -267,6 +324,7 @@ void TF_Sifarnici::buildFromRegistry() {
             auto* b = new QPushButton(caption, pages_[i].page);
             b->setObjectName(e.path);
             addPageButton(pages_[i], b);
+            pageButtons_[i] << b;
             runner_->bind(b, e);
         }
     }
@@ -277,17 +335,57 @@ void TF_Sifarnici::buildFromRegistry() {
     // indicator stays live: the procedure waits for its form.
     runner_->guard(lblKeyboardLanguage_);
     runner_->setAbortControl(btnPrekid_);
+    runner_->showError = [this](const QString& text) { ui_.errorMessage(text); };
     runner_->beforeRun = [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        status_->note(QStringLiteral("radim..."));
         // A row typed into a grid is stored before a procedure reads the table.
         for (TableModel* m : std::as_const(models_))
             if (m) m->postPending();
     };
     runner_->afterRun = [this] {
+        QApplication::restoreOverrideCursor();
+        if (autoLogonPending_)
+            QMetaObject::invokeMethod(this, &TF_Sifarnici::runPendingAutoLogon, Qt::QueuedConnection);
+        if (status_->bar()->currentMessage() == QStringLiteral("radim...")) status_->bar()->clearMessage();
         redrawState();
         // Queued, so that whoever started the step finishes with it first.
         if (pendingStop_ != PendingStop::None)
             QMetaObject::invokeMethod(this, &TF_Sifarnici::finishPendingStop, Qt::QueuedConnection);
     };
+    orderFocus();
+}
+
+void TF_Sifarnici::orderFocus() {
+    // Tab follows the page as it is laid out: the search row above the grid,
+    // the grid, its navigator, then the page's buttons (made last, from the
+    // registry), and after the pages the bottom panel.
+    for (int i = 0; i < pages_.size(); ++i) {
+        QList<QWidget*> order;
+        if (i == kArticlesPage)
+            order << search_->barCodeBox() << search_->numberBox() << search_->clearButton() << btnPrekid_;
+        order << pages_[i].grid;
+        if (pages_[i].navigator)
+            for (QAbstractButton* b : pages_[i].navigator->findChildren<QAbstractButton*>()) order << b;
+        order << pageButtons_.value(i);
+        for (int k = 1; k < order.size(); ++k) QWidget::setTabOrder(order[k - 1], order[k]);
+    }
+    const QList<QWidget*> bottom = {bottom_.osve,     bottom_.Button23, bottom_.Button24,
+                                    bottom_.cbMemoLog, bottom_.cbPLULog, bottom_.vnt,
+                                    bottom_.fav,      bottom_.leIBFM,   bottom_.Button2,
+                                    bottom_.cbAutoLogin, bottom_.Memo1, bottom_.Button3,
+                                    bottom_.Memo2};
+    for (int k = 1; k < bottom.size(); ++k) QWidget::setTabOrder(bottom[k - 1], bottom[k]);
+}
+
+void TF_Sifarnici::openMenuBar() {
+    QMenuBar* bar = menus_.fav->isVisible() ? menus_.fav : menus_.vnt;
+    for (QAction* a : bar->actions()) {
+        if (!a->isVisible()) continue;
+        bar->setFocus(Qt::ShortcutFocusReason);
+        bar->setActiveAction(a);
+        return;
+    }
 }
 
 void TF_Sifarnici::bindGrids() {
@@ -306,7 +404,23 @@ void TF_Sifarnici::bindGrids() {
     }
 }
 
+void TF_Sifarnici::applyCollation() {
+    if (!context_->window().tablesOpen || !context_->app().db) return;
+    const int charset = context_->app().s.FontCharset;
+    if (charset == collationCharset_) return;
+    collationCharset_ = charset;
+    // Names sort as the layout's language sorts them ("Čokolada" among the
+    // C words), in the grids and in the name orders of Ctrl+F1..F6.
+    auto collator = std::make_shared<QCollator>(collationLocale(charset));
+    const Table::TextOrder order = [collator](const QString& a, const QString& b) {
+        return collator->compare(a, b);
+    };
+    Tables& db = *context_->app().db;
+    for (const CodeListTab& tab : codeListTabs()) (db.*tab.table).setTextOrder(order);
+}
+
 void TF_Sifarnici::refreshGrids() {
+    applyCollation();
     for (int i = 0; i < pages_.size(); ++i)
         if (models_.value(i)) pages_[i].grid->refresh();
 }
@@ -336,6 +450,8 @@ void TF_Sifarnici::redrawState() {
     // going for whoever logs on next.
     if (!s.menus.memoLogEnabled) bottom_.cbMemoLog->setChecked(false);
     bottom_.cbAutoLogin->setChecked(s.autoLoginTicked);
+    applyLevelTips(menus_, s.userName, s.userLevel);
+    if (const SerialPort* port = context_->app().port) status_->showPort(s.DeviceType, port->settings());
     if (context_->window().tablesOpen) bindGrids();
     refreshGrids();
 }
@@ -380,8 +496,20 @@ void TF_Sifarnici::runShowing() {
         }
         bindGrids();
         tabGuard();
-        AutoLogon(app);
     });
+    // The automatic logon (and its greeting) once the window is on the
+    // screen: a show event comes before the window is mapped, and a box
+    // asked here would stand alone on the desktop.
+    autoLogonPending_ = true;
+    QMetaObject::invokeMethod(this, &TF_Sifarnici::runPendingAutoLogon, Qt::QueuedConnection);
+}
+
+void TF_Sifarnici::runPendingAutoLogon() {
+    // Something still runs (a procedure started in the meantime): the logon
+    // follows its end (afterRun).
+    if (!autoLogonPending_ || runner_->busy()) return;
+    autoLogonPending_ = false;
+    runner_->run([this] { AutoLogon(context_->app()); });
 }
 
 void TF_Sifarnici::tabGuard() {
@@ -533,6 +661,10 @@ bool TF_Sifarnici::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
             return true;
         case Qt::Key_F9:
             search_->clearSearch();
+            return true;
+        case Qt::Key_F10:
+            // The desktop's usual key for the menu bar.
+            openMenuBar();
             return true;
         default:
             return false;

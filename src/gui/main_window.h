@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QLocale>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -18,10 +19,16 @@ class QTimer;
 
 namespace kovra {
 
+// The collation of the program's layout language, from FontCharset (204
+// Serbian Cyrillic, 238 Latin of the region, otherwise English).
+QLocale collationLocale(int fontCharset);
+
 class ArticleSearch;
 class EntryRunner;
 class KeyboardLanguage;
 class KeyboardLanguageLabel;
+class ObservedPort;
+class StatusLine;
 class Tstartup;
 class TrayIcon;
 
@@ -79,6 +86,7 @@ public:
     EntryRunner& runner() { return *runner_; }
     KeyboardLanguage& keyboardLanguage() { return *language_; }
     TrayIcon& tray() { return *tray_; }
+    StatusLine& statusLine() { return *status_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -107,8 +115,12 @@ private:
     void refreshGrids();
     void drawFamily();
     void runShowing();
+    void runPendingAutoLogon();
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void focusOnArticlesPage(QWidget* target);
+    void orderFocus();
+    void applyCollation();
+    void openMenuBar();
 
     QtUi ui_;
     std::unique_ptr<AppContext> context_;
@@ -124,6 +136,12 @@ private:
     BottomPanel bottom_;
     MainMenus menus_;
     TrayIcon* tray_ = nullptr;
+    StatusLine* status_ = nullptr;
+    // The port the core talks through, watched for the status line.
+    std::unique_ptr<ObservedPort> observedPort_;
+    QList<QList<QWidget*>> pageButtons_;
+    int collationCharset_ = -1;
+    bool autoLogonPending_ = false;
     EntryRunner* runner_ = nullptr;
     QTimer* refreshTimer_ = nullptr;
     int splashCount_ = 0;

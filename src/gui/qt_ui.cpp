@@ -1,5 +1,6 @@
 #include "gui/qt_ui.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -15,7 +16,51 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "gui/desktop_notice.h"
+
 namespace kovra {
+
+namespace {
+
+QString& titleStore() {
+    static QString title;
+    return title;
+}
+
+// A box asked while a step runs shows the normal pointer, not the step's
+// wait cursor: the user is expected to act on it.
+struct PlainCursor {
+    bool pushed = false;
+    PlainCursor() {
+        if (QApplication::overrideCursor()) {
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+            pushed = true;
+        }
+    }
+    ~PlainCursor() {
+        if (pushed) QApplication::restoreOverrideCursor();
+    }
+    PlainCursor(const PlainCursor&) = delete;
+    PlainCursor& operator=(const PlainCursor&) = delete;
+};
+
+QMessageBox::StandardButton showBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton preset) {
+    const PlainCursor cursor;
+    QMessageBox box(icon, QtUi::applicationTitle(), text, buttons, parent);
+    box.setObjectName(QStringLiteral("KovraMessageBox"));
+    if (preset != QMessageBox::NoButton) box.setDefaultButton(preset);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+}  // namespace
+
+void QtUi::setApplicationTitle(const QString& title) { titleStore() = title; }
+
+QString QtUi::applicationTitle() {
+    return titleStore().isEmpty() ? QCoreApplication::applicationName() : titleStore();
+}
 
 QtUi::QtUi() = default;
 QtUi::~QtUi() = default;
@@ -41,28 +86,31 @@ std::optional<QtUi::Answer> QtUi::autoAnswered(Box box, const QString& text) {
 
 void QtUi::message(const QString& text) {
     if (autoAnswered(Box::Message, text)) return;
-    QMessageBox::information(parent(), QGuiApplication::applicationDisplayName(), text);
+    // The plain box: text and OK, no icon.
+    showBox(parent(), QMessageBox::NoIcon, text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void QtUi::errorMessage(const QString& text) {
+    if (autoAnswered(Box::Message, text)) return;
+    showBox(parent(), QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 void QtUi::information(const QString& text) {
     if (autoAnswered(Box::Information, text)) return;
-    QMessageBox::information(parent(), QStringLiteral("Information"), text);
+    showBox(parent(), QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 bool QtUi::confirm(const QString& text, bool warning) {
     if (const auto a = autoAnswered(Box::Confirm, text)) return a->yes;
-    const auto buttons = QMessageBox::Yes | QMessageBox::No;
-    const auto answer = warning ? QMessageBox::warning(parent(), QStringLiteral("Warning"), text,
-                                                       buttons, QMessageBox::No)
-                                : QMessageBox::question(parent(), QStringLiteral("Confirm"), text,
-                                                        buttons, QMessageBox::No);
-    return answer == QMessageBox::Yes;
+    return showBox(parent(), warning ? QMessageBox::Warning : QMessageBox::Question, text,
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<QString> QtUi::input(const QString& caption, const QString& prompt,
                                    const QString& proposed) {
     if (const auto a = autoAnswered(Box::Input, caption + u'|' + prompt + u'|' + proposed))
         return a->text;
+    const PlainCursor cursor;
     bool ok = false;
     const QString text =
         QInputDialog::getText(parent(), caption, prompt, QLineEdit::Normal, proposed, &ok);
@@ -72,25 +120,29 @@ std::optional<QString> QtUi::input(const QString& caption, const QString& prompt
 
 bool QtUi::showForm(Form& form) {
     if (!formPresenter_) return false;
+    const PlainCursor cursor;
     return formPresenter_(form);
 }
 
 std::optional<QString> QtUi::saveFile(const QString& filter, const QString& proposed) {
     if (const auto a = autoAnswered(Box::SaveFile, filter + u'|' + proposed)) return a->text;
-    const QString path = QFileDialog::getSaveFileName(parent(), QString(), proposed, filter);
+    const PlainCursor cursor;
+    const QString path = QFileDialog::getSaveFileName(parent(), applicationTitle(), proposed, filter);
     if (path.isEmpty()) return std::nullopt;
     return path;
 }
 
 std::optional<QString> QtUi::openFile(const QString& filter, const QString& folder) {
     if (const auto a = autoAnswered(Box::OpenFile, filter + u'|' + folder)) return a->text;
-    const QString path = QFileDialog::getOpenFileName(parent(), QString(), folder, filter);
+    const PlainCursor cursor;
+    const QString path = QFileDialog::getOpenFileName(parent(), applicationTitle(), folder, filter);
     if (path.isEmpty()) return std::nullopt;
     return path;
 }
 
 std::optional<QString> QtUi::chooseFolder(const QString& caption, const QString& start) {
     if (const auto a = autoAnswered(Box::ChooseFolder, caption + u'|' + start)) return a->text;
+    const PlainCursor cursor;
     const QString path = QFileDialog::getExistingDirectory(parent(), caption, start);
     if (path.isEmpty()) return std::nullopt;
     return path;
@@ -138,8 +190,15 @@ void QtUi::progressWindow(bool shown, int position, int maximum) {
 
 void QtUi::balloon(const QString& title, const QString& text) {
     shown_.append({Box::Balloon, title + u'|' + text});
-    if (w_.tray && QSystemTrayIcon::isSystemTrayAvailable())
+    if (w_.tray && QSystemTrayIcon::isSystemTrayAvailable() && w_.tray->isVisible()) {
         w_.tray->showMessage(title, text, QSystemTrayIcon::Information, 10000);
+        return;
+    }
+    // Many Linux desktops have no tray: the error goes to the desktop's
+    // notifications, and stays readable in the status line, where a
+    // notification that has faded can still be read.
+    if (!autoAnswer_) sendDesktopNotice(applicationTitle(), title, text, 10000);
+    if (noticeSink_) noticeSink_(title + QStringLiteral(" ") + text);
 }
 
 void QtUi::processMessages() {

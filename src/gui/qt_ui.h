@@ -65,6 +65,20 @@ public:
     ~QtUi() override;
 
     void attach(const Widgets& widgets);
+
+    // The program's title, carried by every message box. It is kept here and
+    // not as Qt's application display name, because Qt appends that to every
+    // window title, and the dialogs' own captions would then be cut.
+    static void setApplicationTitle(const QString& title);
+    static QString applicationTitle();
+    // A box for an error a step raised: like message(), recorded as a
+    // Message, but with a warning icon.
+    void errorMessage(const QString& text);
+    // Where balloons go on a desktop without a tray, besides a desktop
+    // notification when the desktop offers one (the window's status line).
+    void setNoticeSink(std::function<void(const QString& text)> sink) {
+        noticeSink_ = std::move(sink);
+    }
     // While the splash is up its bar takes the progress; null gives it back.
     void setSplashProgress(QProgressBar* bar);
 
@@ -130,6 +144,7 @@ private:
     KeyboardLabelFactory keyboardLabelFactory_;
     std::function<void()> afterProcess_;
     AutoAnswer autoAnswer_;
+    std::function<void(const QString&)> noticeSink_;
     QList<Shown> shown_;
     QHash<QString, QPointer<QAbstractButton>> boxes_;
 };

@@ -17,7 +17,23 @@ struct FoundPort {
     int number;
     QString path;
     bool held;  // exists, but another program holds it
+    // exists, but this user may not open it (not in the owning group):
+    // something the user can act on, unlike a port another program holds
+    bool denied = false;
 };
+
+// Why a device cannot be opened, in words a Linux user can act on.
+struct PortAccess {
+    bool denied = false;  // the user lacks read or write permission on the node
+    QString group;        // the group owning the device node (empty if unknown)
+    QString reason;       // the system's text for the failure
+};
+// Looks at the device node `path` (links followed) without opening it.
+// `fallbackReason` is used when the node itself is accessible.
+PortAccess portAccess(const QString& path, const QString& fallbackReason);
+// "Cannot open device COM1" + " (/dev/ttyS0: Permission denied)", and for a
+// missing permission one more line naming the group that owns the device.
+QString portOpenFailureText(const QString& cannotOpen, const QString& path, const PortAccess& access);
 
 // Numbers 1..256 whose device can be opened or is held by another program,
 // each with its device path, so a user with a USB adapter sees which number to

@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSerialPort>
+#include <cerrno>
+#include <cstring>
 
 #include "link/port_naming.h"
 #include "shell/errors.h"
@@ -51,8 +53,13 @@ void QtSerialPort::open() {
     const QFileInfo info(path);
     port_->setPortName(info.isSymLink() ? info.canonicalFilePath() : path);
     if (!port_->open(QIODevice::ReadWrite)) {
+        // The program's words stay first; the device and the system's reason
+        // follow, so a Linux user learns which node to check and why.
+        const QString reason = port_->error() == QSerialPort::PermissionError
+                                   ? QString::fromLocal8Bit(std::strerror(EBUSY))
+                                   : port_->errorString();
         port_->clearError();
-        throw Error(cannotOpen);
+        throw Error(portOpenFailureText(cannotOpen, path, portAccess(path, reason)));
     }
     try {
         applyLine();

@@ -12,12 +12,18 @@ namespace kovra {
 
 namespace {
 
-int compareCells(const Cell& a, const Cell& b, bool numeric) {
+int compareCells(const Cell& a, const Cell& b, bool numeric, const Table::TextOrder* text = nullptr) {
     if (numeric) {
         // A NaN from a foreign file sorts first, so the order stays total.
         const bool na = std::isnan(a.num), nb = std::isnan(b.num);
         if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
         return a.num < b.num ? -1 : (a.num > b.num ? 1 : 0);
+    }
+    if (text && *text) {
+        // Collations may call different texts equal; code points break the tie
+        // so that the order stays total.
+        const int c = (*text)(a.str, b.str);
+        if (c != 0) return c;
     }
     return a.str.compare(b.str);
 }
@@ -169,10 +175,19 @@ bool Table::visible(const Row& r) const { return !filtered_ || filterExpr_.match
 
 int Table::compareRows(const Row& a, int idA, const Row& b, int idB) const {
     for (size_t i = 0; i < orderFields_.size(); ++i) {
-        const int c = compareCells(a[size_t(orderFields_[i])], b[size_t(orderFields_[i])], orderNumeric_[i]);
+        const int c =
+            compareCells(a[size_t(orderFields_[i])], b[size_t(orderFields_[i])], orderNumeric_[i], &textOrder_);
         if (c != 0) return c;
     }
     return idA < idB ? -1 : (idA > idB ? 1 : 0);
+}
+
+void Table::setTextOrder(TextOrder order) {
+    std::optional<int> keep;
+    if (active() && cur_ >= 0 && cur_ < int(view_.size())) keep = view_[size_t(cur_)];
+    textOrder_ = std::move(order);
+    // A row in edit keeps its place until it is posted, which orders anew.
+    if (state_ == State::Browse) rebuildView(keep);
 }
 
 int Table::compare(int a, int b) const { return compareRows(rows_[size_t(a)], a, rows_[size_t(b)], b); }
@@ -291,7 +306,8 @@ void Table::findNearest(const QVariantList& values) {
     const auto it = std::lower_bound(view_.begin(), view_.end(), 0, [&](int id, int) {
         for (int i = 0; i < n; ++i) {
             const int f = orderFields_[size_t(i)];
-            const int c = compareCells(rows_[size_t(id)][size_t(f)], probe[size_t(f)], orderNumeric_[size_t(i)]);
+            const int c = compareCells(rows_[size_t(id)][size_t(f)], probe[size_t(f)], orderNumeric_[size_t(i)],
+                                       &textOrder_);
             if (c != 0) return c < 0;
         }
         return false;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -84,6 +85,11 @@ public:
     bool filtered() const { return filtered_; }
     // "" selects the default order; an unknown name throws.
     void setIndexName(const QString& indexName);
+    // How text cells compare in the view's order and in findNearest: a
+    // local collation puts "Čokolada" among the C words. Unset, text compares
+    // by code point. The stored files and key checks never depend on it.
+    using TextOrder = std::function<int(const QString& a, const QString& b)>;
+    void setTextOrder(TextOrder order);
     QString indexName() const;
     // F_ID_KASE of every appended row; none leaves it 0.
     void setRegisterNumber(std::optional<double> number) { registerNumber_ = number; }
@@ -162,6 +168,7 @@ private:
     std::vector<int> primaryFields_;
     std::vector<int> orderFields_;      // current index, then the primary key
     std::vector<bool> orderNumeric_;
+    TextOrder textOrder_;
     const IndexDef* index_ = nullptr;   // chosen index; nullptr = default order
 
     std::vector<Row> rows_;

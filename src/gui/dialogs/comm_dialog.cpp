@@ -1,5 +1,6 @@
 #include "gui/dialogs/comm_dialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -12,8 +13,11 @@
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include "appcore/comm_settings_procedure.h"
 #include "appcore/device_finding.h"
@@ -30,6 +34,17 @@
 
 namespace kovra {
 namespace {
+
+// The list of found ports, telling when its drop-down closes.
+class PortList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> popupHidden;
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        if (popupHidden) popupHidden();
+    }
+};
 
 QLineEdit* field(QWidget* parent, const Form& form, const QString& name, bool readOnly) {
     auto* edit = new QLineEdit(form.field(name), parent);
@@ -90,7 +105,15 @@ CommDialog::CommDialog(const Form& form, const FormContext& context, QWidget* pa
         readOnlyField.isEmpty() ? context.deviceType == 2 : readOnlyField == QStringLiteral("1");
 
     lePort_ = field(this, form, CommForm::lePort, false);
-    cbPort_ = new QComboBox(this);
+    auto* list = new PortList(this);
+    // A list left without a choice (Escape, a click elsewhere) gives the
+    // port field back; after a choice it is gone already.
+    list->popupHidden = [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!cbPort_->isHidden() && !cbPort_->view()->isVisible()) restorePortField();
+        });
+    };
+    cbPort_ = list;
     cbPort_->setObjectName(QStringLiteral("cbPort"));
     cbPort_->hide();
     button3_ = new QPushButton(QStringLiteral("..."), this);
@@ -210,12 +233,19 @@ QString CommDialog::discoveryText(int number, const QString& path, bool held) {
     return text;
 }
 
+QString CommDialog::discoveryText(const FoundPort& port) {
+    if (port.denied)
+        return QString::number(port.number) + QStringLiteral("  ") + port.path +
+               QStringLiteral("  (nema pristupa)");
+    return discoveryText(port.number, port.path, port.held);
+}
+
 void CommDialog::discover() {
     cbPort_->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QList<FoundPort> found = discoverPorts(programFolder_, 256);
     QApplication::restoreOverrideCursor();
-    for (const FoundPort& p : found) cbPort_->addItem(discoveryText(p.number, p.path, p.held), p.number);
+    for (const FoundPort& p : found) cbPort_->addItem(discoveryText(p), p.number);
     // With nothing found the port field stays: the user can still type a
     // number, and is not left facing an empty list with no way back.
     if (found.isEmpty()) return;
@@ -231,10 +261,24 @@ void CommDialog::choose(int index) {
     if (index < 0) return;
     lePort_->setText(QString::number(cbPort_->itemData(index).toInt()));
     cbPort_->hidePopup();
+    restorePortField();
+}
+
+void CommDialog::restorePortField() {
     cbPort_->hide();
     lePort_->show();
     button3_->show();
     lePort_->setFocus();
+}
+
+void CommDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && cbPort_->isVisible()) {
+        cbPort_->hidePopup();
+        restorePortField();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QString CommDialog::findingText(const PortFinding& finding) {

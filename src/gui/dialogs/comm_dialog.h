@@ -7,6 +7,7 @@
 #include "shell/clock.h"
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -37,6 +38,9 @@ public:
     // One discovery entry: the number, the device path, and "(zauzet)" for a
     // port another program holds.
     static QString discoveryText(int number, const QString& path, bool held);
+    // The same for a found port: "(nema pristupa)" when this user may not
+    // open it (a missing group membership, not another program).
+    static QString discoveryText(const FoundPort& port);
     // What a scan row says about its port: "nema uredjaja", "zauzet", or the
     // family, the speed and what the probe read.
     static QString findingText(const PortFinding& finding);
@@ -45,9 +49,14 @@ public:
     // end it before the dialog goes.
     void done(int result) override;
 
+protected:
+    // Escape while the list of found ports is up gives the port field back.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void discover();      // Button3 "..."
     void choose(int index);  // an entry of cbPort chosen
+    void restorePortField();  // the list goes, PORT and "..." come back
     void scan();                 // "Pronadji uredjaj"
     void keepLive();             // lets the window answer between the scan's reads
     void addFinding(const PortFinding& finding);

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTableView>
@@ -44,7 +45,7 @@ QMenuBar* bar(WindowHome& h, const char* name) {
 QStringList visibleTopItems(QMenuBar* menuBar) {
     QStringList out;
     for (QAction* a : menuBar->actions())
-        if (a->isVisible()) out << a->text();
+        if (a->isVisible()) out << QString(a->text()).remove(u'&');  // the bar's Alt letters
     return out;
 }
 
@@ -414,7 +415,9 @@ void MainWindowTest::keyboardLanguageChangesFont() {
         QCOMPARE(h.setting("F_FONT_CHARSET"), QString::number(c.charset));
         QCOMPARE(h.app().s.FontCharset, c.charset);
         QCOMPARE(label->text(), c.label);
-        QCOMPARE(label->toolTip(), c.name);
+        // The offscreen platform cannot switch the desktop's keyboard: the
+        // hint says where to do it.
+        QCOMPARE(label->toolTip(), c.name + u'\n' + KeyboardLanguage::switcherHint());
         QCOMPARE(static_cast<QLabel*>(formLabel.get())->text(), c.label);
     }
     // A press on the label lists the layouts, the active one checked; the
@@ -508,9 +511,15 @@ void MainWindowTest::everyComponentIsNamed() {
     QCOMPARE(tray.menu()->objectName(), QStringLiteral("PopupMenu1"));
     QCOMPARE(tray.maximizeAction()->text(), QStringLiteral("Maximize"));
     QCOMPARE(tray.closeAction()->text(), QStringLiteral("Zatvori"));
-    // Client area and place.
-    QCOMPARE(h.window->size(), QSize(1016, 654));
-    QCOMPARE(h.find<QWidget>(QStringLiteral("PanelBottom"))->height(), 267);
+    // Client area and place: as asked where the screen has room; inside the
+    // screen where it has not (the offscreen screen is 800x600).
+    const QRect room = h.window->screen()->availableGeometry();
+    if (room.width() >= 1016 + 8 && room.height() >= 654 + 36)
+        QCOMPARE(h.window->size(), QSize(1016, 654));
+    else
+        QVERIFY(room.contains(QRect(h.window->pos(), h.window->size())));
+    h.window->resize(1016, 654);
+    QTRY_COMPARE(h.find<QWidget>(QStringLiteral("PanelBottom"))->height(), 267);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -2,7 +2,9 @@
 // port 1, the window up on the offscreen platform; then a second start.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
@@ -35,12 +37,22 @@ TEST(KovraSetup, SecondCopyOnTheSameFolderLeavesOneLogLineAndExitsWithOne) {
            first.state() == QProcess::Running)
         QThread::msleep(100);
     ASSERT_TRUE(home.read(logName).contains("Start KovraCash_setup")) << home.read(logName).toStdString();
+    // The running copy's door for a second start is its socket in the folder.
+    const QString door = home.file(QStringLiteral(".kovra-setup.socket"));
+    while (!QFileInfo::exists(door) && t.elapsed() < 30000) QThread::msleep(50);
+    ASSERT_TRUE(QFileInfo::exists(door));
 
     QProcess second;
     startSetup(second, home.path());
     ASSERT_TRUE(second.waitForFinished(30000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 1);
+    // The first copy confirmed that it brought its window to the front.
+    // (Qt may add warnings of its own about the environment.)
+    const QStringList said = QString::fromLocal8Bit(second.readAllStandardError()).split(u'\n');
+    EXPECT_TRUE(said.contains(QStringLiteral("kovra-setup: the running copy on ") +
+                              QDir::toNativeSeparators(home.path()) + QStringLiteral(" was brought to the front")))
+        << said.join(u'|').toStdString();
     EXPECT_EQ(home.read(logName).count("Pokusaj startanja jos jedne istance programa"), 1);
     EXPECT_EQ(first.state(), QProcess::Running);
 

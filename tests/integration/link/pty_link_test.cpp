@@ -7,9 +7,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSerialPort>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "integration/link/pty_peer.h"
 #include "link/comm_settings.h"
@@ -182,7 +189,9 @@ TEST(PtyLink, DiscoveryListsFreeAndHeldPorts) {
         second.open();
         FAIL();
     } catch (const Error& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Cannot open device COM7"));
+        // Held by our own port: busy, not a missing permission.
+        EXPECT_EQ(e.text(), QStringLiteral("Cannot open device COM7 (") + f.folder.file(QStringLiteral("ports/com7")) +
+                                QStringLiteral(": Device or resource busy)"));
     }
     try {
         f.real.open();
@@ -210,5 +219,109 @@ TEST(PtyLink, VanishedPeerIsAPortFailure) {
         EXPECT_EQ(f.ui.eventsOf(QStringLiteral("balloon")),
                   QStringList{QStringLiteral("Greska!!|Greska comm Komunikacije: Unable to read from port.")});
         EXPECT_LT(f.counting.reads, 41);
+    }
+}
+
+namespace {
+
+// Runs `step` in a child process without root's rights (as nobody when the
+// test runs as root, since root opens any node) and returns what it wrote.
+QByteArray inPlainUserProcess(const std::function<QByteArray()>& step) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "pipe failed";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        const QByteArray out = step();
+        const ssize_t written = ::write(fds[1], out.constData(), size_t(out.size()));
+        ::_exit(written == out.size() ? 0 : 3);
+    }
+    ::close(fds[1]);
+    QByteArray out;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += "\nchild failed";
+    return out;
+}
+
+}  // namespace
+
+// A device node the user may not open: the text keeps the program's words,
+// names the device and the system's reason, and says which group the user
+// must join; discovery calls the port "nema pristupa", not held by another
+// program.
+TEST(PtyLink, PortTheUserMayNotOpenNamesTheGroupThatOwnsIt) {
+    static int argc = 1;
+    static char name[] = "link_pty_test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    TempFolder folder;
+    PtyPeer pty;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("ports")));
+    const QString com5 = folder.file(QStringLiteral("ports/com5"));
+    ASSERT_TRUE(QFile::link(pty.slavePath(), com5));
+    // The child must reach the link; the node itself it must not open.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.file(QStringLiteral("ports"))).constData(), 0755), 0);
+    const QByteArray node = QFile::encodeName(pty.slavePath());
+    if (::geteuid() == 0) {
+        const group* dialout = ::getgrnam("dialout");
+        if (dialout) ASSERT_EQ(::chown(node.constData(), 0, dialout->gr_gid), 0);
+        ASSERT_EQ(::chmod(node.constData(), 0660), 0);
+    } else {
+        ASSERT_EQ(::chmod(node.constData(), 0), 0);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(node.constData(), &st), 0);
+    const group* owner = ::getgrgid(st.st_gid);
+    ASSERT_TRUE(owner);
+    const QString groupName = QString::fromLocal8Bit(owner->gr_name);
+
+    const QByteArray seen = inPlainUserProcess([&folder] {
+        QByteArray out;
+        QtSerialPort port(folder.path());
+        LineSettings line;
+        line.portNumber = 5;
+        port.setSettings(line);
+        try {
+            port.open();
+            out += "opened";
+        } catch (const Error& e) {
+            out += e.text().toUtf8();
+        }
+        out += '\n';
+        // (The machine's own /dev/ttyS* may be listed too: only the folder's port counts here.)
+        for (const FoundPort& p : discoverPorts(folder.path(), 5))
+            if (p.number == 5)
+                out += QByteArray::number(p.number) + ' ' + p.path.toUtf8() + (p.held ? " held" : "") +
+                       (p.denied ? " denied" : "") + '\n';
+        return out;
+    });
+    const QString expected =
+        QStringLiteral("Cannot open device COM5 (") + com5 +
+        QStringLiteral(": Permission denied)\r\nKorisnik mora biti clan grupe ") + groupName +
+        QStringLiteral(" koja je vlasnik uredjaja (sudo usermod -aG ") + groupName +
+        QStringLiteral(" $USER, zatim se odjaviti i ponovo prijaviti)\n5 ") + com5 + QStringLiteral(" denied\n");
+    EXPECT_EQ(QString::fromUtf8(seen), expected);
+}
+
+// A number whose device node does not exist says so with the node's path.
+TEST(PtyLink, MissingDeviceNodeIsNamed) {
+    TempFolder folder;
+    QtSerialPort port(folder.path());
+    LineSettings line;
+    line.portNumber = 64;  // /dev/ttyUSB31
+    port.setSettings(line);
+    if (QFileInfo::exists(QStringLiteral("/dev/ttyUSB31"))) GTEST_SKIP() << "this machine has /dev/ttyUSB31";
+    try {
+        port.open();
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Cannot open device COM64 (/dev/ttyUSB31: No such file or directory)"));
     }
 }

@@ -135,7 +135,7 @@ TEST(Komunikacija, PortThatCannotOpenKeepsTheNewValuesAndSaysSo) {
     f.port.openFailure = QStringLiteral("Cannot open device COM7");
     f.answer(QStringLiteral("7"), QStringLiteral("4800"));
     Komunikacija(f.app);
-    EXPECT_EQ(f.ui.messages, QStringList{kNotCorrect});
+    EXPECT_EQ(f.ui.messages, QStringList{kNotCorrect + QStringLiteral("\r\nCannot open device COM7")});
     EXPECT_EQ(f.setting("F_COMPORTNUMBER"), QStringLiteral("7"));
     EXPECT_EQ(f.setting("F_COMPORTBAUDRATE"), QStringLiteral("4800"));
 }

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Pictures of the window on a small and on a scaled screen, to look at:
+#   scripts/screenshots.sh [OUTDIR]        (default: build/default/shots)
+# Each screen runs under Xvfb with a window manager (openbox), the program on a
+# folder prepared as the demo's (kovra-emu as ports/com1, the service logon
+# with "Auto Login"): 800x600 at scale 1, and 1920x1080 with QT_SCALE_FACTOR=2.
+# For each it saves NAME-start.png (the window as it comes up, with the
+# logon's greeting), NAME.png (maximized by a double click on its title bar)
+# and NAME.txt (the screen's and the maximized window's geometry).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build="$root/build/default"
+
+if [ "${1:-}" = "--inside" ]; then
+  # Inside xvfb-run: name width height scale outdir home
+  name=$2 width=$3 height=$4 scale=$5 out=$6 home=$7
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  sleep 1
+  cd "$home"
+  KOVRA_HOME="$home" QT_SCALE_FACTOR="$scale" "$build/src/app/kovra-setup" >"$home/kovra-setup.out" 2>&1 &
+  app=$!
+  win=
+  for _ in $(seq 150); do
+    win=$(xdotool search --onlyvisible --name '^SIFARNICI$' 2>/dev/null | head -n1 || true)
+    [ -n "$win" ] && break
+    sleep 0.2
+  done
+  if [ -z "$win" ]; then
+    echo "$name: no window" >&2; cat "$home/kovra-setup.out" >&2
+    kill "$app" "$wm" 2>/dev/null || true
+    exit 1
+  fi
+  sleep 3
+  import -window root "$out/$name-start.png"
+  # The greeting box of the automatic logon, if it is up.
+  xdotool key Return || true
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y > 12 ? Y - 10 : 2)) click --repeat 2 --delay 80 1
+  sleep 2
+  import -window root "$out/$name.png"
+  {
+    echo "screen ${width}x${height}, QT_SCALE_FACTOR=$scale"
+    xdotool getwindowgeometry "$win"
+    xwininfo -id "$win" -frame | grep -E 'Absolute|Width|Height' || true
+  } >"$out/$name.txt"
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  kill "$wm" 2>/dev/null || true
+  exit 0
+fi
+
+out=${1:-$build/shots}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+cmake --build --preset default --target kovra-setup kovra-cli kovra-emu >/dev/null
+
+shoot() {
+  # name width height scale [device family: a VNT window facing a FAV device
+  # gets no answer, as with no device at all]
+  local name=$1 width=$2 height=$3 scale=$4 device=${5:-vnt}
+  local home="$build/shots-home/$name"
+  rm -rf "$home"
+  mkdir -p "$home"
+  (cd "$home" && "$build/src/cli/kovra-cli" --home "$home" init >/dev/null)
+  sed -i "s/^F_COMPORTNUMBER=[^\r]*/F_COMPORTNUMBER=1/" "$home/settings.ini"
+  "$build/emulator/kovra-emu" --family "$device" --state "$home/device.json" \
+    --link "$home/ports/com1" >"$home/kovra-emu.out" 2>&1 &
+  local emu=$!
+  for _ in $(seq 50); do
+    [ -L "$home/ports/com1" ] && [ -s "$home/kovra-emu.out" ] && break
+    sleep 0.1
+  done
+  # (Run in the folder: the activity log goes to the current folder.)
+  if [ "$device" = vnt ]; then
+    (cd "$home" && "$build/src/cli/kovra-cli" --home "$home" \
+      --answer '{"Ime":"SERVIS1","Lozinka":"GiAwodFqnn","Auto Login":"1"}' \
+      run "Logovanje/Servisni pristup" >"$home/logon.out" 2>&1) || true
+  fi
+  xvfb-run -a -s "-screen 0 ${width}x${height}x24" \
+    bash "$root/scripts/screenshots.sh" --inside "$name" "$width" "$height" "$scale" "$out" "$home" || true
+  kill "$emu" 2>/dev/null || true
+  wait "$emu" 2>/dev/null || true
+  echo "$name: $(tr '\n' ' ' <"$out/$name.txt" 2>/dev/null)"
+}
+
+shoot small-800x600 800 600 1
+shoot scaled-1920x1080-x2 1920 1080 2
+shoot nodevice-800x600 800 600 1 fav
+echo "pictures in $out"

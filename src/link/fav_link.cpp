@@ -151,7 +151,14 @@ void Send_Fn2(App& app, const QByteArray& frame, int count) {
         int reads = 0;
         int result;
         do {
-            const QByteArray chunk = port.read(kFavReadSize, s.RecTimeout);
+            // The read ends as soon as the receiver would stop on what came in
+            // (a whole answer, or one it gives up on): waiting out the time-out
+            // after that only slows every exchange down. The receiver runs on
+            // a copy so that the bytes go through the real one exactly once.
+            const QByteArray chunk = port.read(kFavReadSize, s.RecTimeout, [&s](QByteArrayView taken) {
+                Session probe = s;
+                return AnalPoprPrijem(probe, taken.data(), int(taken.size())) != kFavIncomplete;
+            });
             const int n = int(qMin<qsizetype>(chunk.size(), kFavReadSize));
             result = n == 0 ? kFavIncomplete : AnalPoprPrijem(s, chunk.constData(), n);
             ++reads;

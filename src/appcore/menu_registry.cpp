@@ -43,8 +43,9 @@ void favMenus(Registry& r) {
     sistem.add(QStringLiteral("Upis poruka i reklamnikh tekstova "), 98, FavEditAdLines);
     sistem.add(QStringLiteral("Citanje Grafickog loga"), 98, FavReadLogo);
     sistem.add(QStringLiteral("Upis grafickog loga"), 98, FavWriteLogo);
-    sistem.add(QStringLiteral("Postavi IBSA broj"), 98);
-    sistem.add(QStringLiteral("Ocitaj IBSA broj"), 98);
+    // The same store as the VNT items: one IBSA number per program folder.
+    sistem.add(QStringLiteral("Postavi IBSA broj"), 98, PostaviIbsaBroj);
+    sistem.add(QStringLiteral("Ocitaj IBSA broj"), 98, OcitajIbsaBroj);
     sistem.add(QStringLiteral("Upisi vlasnicku lozinku"), kOwnerPasswordLevel, UpisiKorisnickuLozinku);
     sistem.add(QStringLiteral("Ocitaj vlasnicku lozinku"), kOwnerPasswordLevel, OcitajKorisnickuLozinku);
     Rows pomocne{r, Family::Fav, QStringLiteral("Sistem/Pomocne funkcije")};

@@ -202,5 +202,26 @@ TEST(CliAgainstEmulator, FavLogoReadAndFiscalMemoryDump) {
     EXPECT_TRUE(text.contains("ZAPIS BROJ 0001  PROMJENA PORESKE STOPE \r\n"));
 }
 
+// The FAV menu's IBSA items keep the number in the same store as the VNT ones.
+TEST(CliAgainstEmulator, FavIbsaItemsShareTheStoreWithTheVntOnes) {
+    Home h;
+    h.set("F_FISKUREDJ", "2");
+    h.set("F_IDKASA", "1");
+    h.set("F_VERZDRZ", "17");
+    h.startDevice("fav");
+    const QString login = credentials(QStringLiteral("SERVIS1"));
+    const CliRun set = h.run({QStringLiteral("--login"), login, QStringLiteral("--answer"),
+                              QStringLiteral("6543210987654321"), QStringLiteral("run"),
+                              QStringLiteral("Sistem/Postavi IBSA broj")});
+    ASSERT_EQ(set.exitCode, 0) << set.lines.join(u'|').toStdString();
+    const CliRun fav = h.run({QStringLiteral("--login"), login, QStringLiteral("run"), QStringLiteral("Sistem/Ocitaj IBSA broj")});
+    EXPECT_TRUE(fav.lines.contains(QStringLiteral("information: IBSA = 6543210987654321")))
+        << fav.lines.join(u'|').toStdString();
+    const CliRun vnt = h.run({QStringLiteral("--family"), QStringLiteral("vnt"), QStringLiteral("--login"), login,
+                              QStringLiteral("run"), QStringLiteral("Sistem/Ocitaj IBSA broj")});
+    EXPECT_TRUE(vnt.lines.contains(QStringLiteral("information: IBSA = 6543210987654321")))
+        << vnt.lines.join(u'|').toStdString();
+}
+
 }  // namespace
 }  // namespace kovra::test

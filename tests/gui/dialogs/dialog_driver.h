@@ -32,10 +32,15 @@ inline void whenShown(std::function<void(QDialog*)> step, int triesLeft = 500) {
 }
 
 template <typename T>
-T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c) qWarning("no %s", name);
+T* child(QWidget* w, const QString& name) {
+    T* c = w->findChild<T*>(name);
+    if (!c) qWarning("no %s", qPrintable(name));
     return c;
+}
+
+template <typename T>
+T* child(QWidget* w, const char* name) {
+    return child<T>(w, QString::fromLatin1(name));
 }
 
 // Where the pictures of the dialogs go: beside the test program, in the build tree.

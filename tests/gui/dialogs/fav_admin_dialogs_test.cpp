@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "dialog_driver.h"
 #include "gui/dialogs/form_dialogs.h"
 #include "gui/qt_ui.h"
 #include "shell/logo_picture.h"
@@ -20,32 +21,8 @@ using namespace kovra;
 
 namespace {
 
-// Runs `step` on the modal dialog once it is up; a step that leaves it open
-// fails and closes it, so the test never hangs.
-void whenShown(std::function<void(QDialog*)> step, int triesLeft = 500) {
-    QTimer::singleShot(triesLeft == 500 ? 0 : 10, [step, triesLeft] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (triesLeft > 0) whenShown(step, triesLeft - 1);
-            else QTest::qFail("no dialog came up", __FILE__, __LINE__);
-            return;
-        }
-        dialog->activateWindow();
-        if (!QTest::qWaitForWindowActive(dialog)) QTest::qFail("the dialog never became active", __FILE__, __LINE__);
-        step(dialog);
-        if (dialog->isVisible()) {
-            QTest::qFail("the step left the dialog open", __FILE__, __LINE__);
-            dialog->reject();
-        }
-    });
-}
-
-template <typename T>
-T* child(QWidget* w, const QString& name) {
-    T* c = w->findChild<T*>(name);
-    if (!c) qWarning("no %s", qPrintable(name));
-    return c;
-}
+using kovra::test::child;
+using kovra::test::whenShown;
 
 void typeInto(QLineEdit* edit, const QString& text) {
     edit->setFocus();

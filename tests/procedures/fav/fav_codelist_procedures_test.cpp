@@ -315,14 +315,106 @@ TEST(FavInputChecks, RefusedInputSendsNothing) {
     }
 }
 
-TEST(FavHeader, EmptyLinesAreStoredEmpty) {
+// A header line the device holds empty (18 bytes 0xFF) is stored as an
+// empty text, not as 18 letters of the code page.
+TEST(FavHeader, LinesGoToTheTableAndEmptyLinesStayEmpty) {
     CodeLists f;
+    f.editState([](QJsonObject& st) {
+        st[u"textLines"] = QJsonArray{QStringLiteral("PRODAVNICA 1"), QStringLiteral("033 123 456")};
+    });
     EXPECT_EQ(favReadHeaderIntoTable(f.app), Outcome::Done);
     EXPECT_EQ(f.commands(), (QList<int>{101, 101, 101, 101, 101}));
-    ASSERT_FALSE(f.tables.f_objekat.isEmpty());
+    ASSERT_EQ(f.tables.f_objekat.recordCount(), 1);
+    QStringList stored;
     for (const QString& field : {f_objekat::F_NAZIV_OBJEKTA, f_objekat::F_TEL_BROJ, f_objekat::F_NAZIV_FIRME,
                                  f_objekat::F_ADRESA_FIRME, f_objekat::F_STAT_BROJ})
-        EXPECT_FALSE(f.tables.f_objekat.asString(field).contains(QChar(0x02D9))) << field.toStdString();
+        stored << f.tables.f_objekat.asString(field);
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("PRODAVNICA 1"), QStringLiteral("033 123 456"), QString(), QString(),
+                                   QString()}));
+}
+
+// The operations the code-list tabs call: the requests in order, and what
+// each leaves in the tables.
+TEST(FavTabOperations, RequestsAndStoredRows) {
+    struct Case {
+        const char* what;
+        std::function<Outcome(CodeLists&)> run;
+        QList<int> commands;
+        std::function<void(CodeLists&)> check;
+    };
+    const Case cases[] = {
+        {"deletion of one article",
+         [](CodeLists& f) {
+             favDeleteArticle(f.app, 5);
+             return Outcome::Done;
+         },
+         {116, 115},
+         [](CodeLists& f) {
+             EXPECT_EQ(f.article(5, f_roba::F_NAZIV_ROBE), std::nullopt);
+             EXPECT_TRUE(f.device->state().value(u"articles").toArray().isEmpty());
+         }},
+        {"tax-rate edit, an unset rate among them",
+         [](CodeLists& f) {
+             f.ui.formAnswers.enqueue([](Form& form) {
+                 form.setField(TaxRateForm::me(0), QStringLiteral("17.00"));
+                 form.setField(TaxRateForm::me(1), QStringLiteral("**.**"));
+                 form.setField(TaxRateForm::me(2), QStringLiteral("0"));
+                 form.setField(TaxRateForm::me(3), QStringLiteral("5.5"));
+                 return true;
+             });
+             return favEditTaxRates(f.app);
+         },
+         {107, 107, 107, 107, 108, 108, 108, 108},
+         [](CodeLists& f) {
+             EXPECT_EQ(f.s.taxRates, (std::array<double, 4>{17.0, kTaxRateUnset, 0.0, 5.5}));
+         }},
+        {"operator entry and refresh",
+         [](CodeLists& f) {
+             Form form = OperatorForm::spec().make();
+             f.ui.formAnswers.enqueue([](Form& filled) {
+                 filled.setField(OperatorForm::Edit1, QStringLiteral("3"));
+                 filled.setField(OperatorForm::Edit2, QStringLiteral(" Ana "));
+                 filled.setField(OperatorForm::Edit3, QStringLiteral("123456"));
+                 return true;
+             });
+             const Outcome o = favEnterOperator(f.app, form);
+             favRefreshOperator(f.app);
+             return o;
+         },
+         {118, 117},
+         [](CodeLists& f) {
+             ASSERT_TRUE(f.tables.f_operateri.locate(QStringList{f_operateri::F_ID_KASE, f_operateri::F_SIFRA_OPERATERA},
+                                                     QVariantList{1, 3}));
+             EXPECT_EQ(f.tables.f_operateri.asString(f_operateri::F_NAZIV_OPERATERA).trimmed(), QStringLiteral("Ana"));
+             EXPECT_EQ(f.tables.f_operateri.asString(f_operateri::F_LOZINKA_OPERATERA), QStringLiteral("123456"));
+         }},
+        {"customer entry",
+         [](CodeLists& f) {
+             Form form = CustomerForm::spec().make();
+             f.ui.formAnswers.enqueue([](Form& filled) {
+                 filled.setField(CustomerForm::ESifra_VPklijenta, QStringLiteral("7"));
+                 filled.setField(CustomerForm::ENazivVPklijenta, QStringLiteral("Kupac"));
+                 filled.setField(CustomerForm::ENazivSjedistaVPklijenta, QStringLiteral("Sarajevo"));
+                 filled.setField(CustomerForm::EIBKVPklijenta, QStringLiteral("4200000000097"));
+                 return true;
+             });
+             return favEnterCustomer(f.app, form);
+         },
+         {126, 125},
+         [](CodeLists& f) {
+             ASSERT_TRUE(f.tables.f_kupci.locate(QStringList{f_kupci::F_ID_KASE, f_kupci::F_SIFRA_KUPCA},
+                                                 QVariantList{1, 7}));
+             EXPECT_EQ(f.tables.f_kupci.asString(f_kupci::F_NAZIV_KUPCA).trimmed(), QStringLiteral("Kupac"));
+             EXPECT_EQ(f.tables.f_kupci.asString(f_kupci::F_IBO_KUPCA), QStringLiteral("4200000000097"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CodeLists f;
+        EXPECT_EQ(c.run(f), Outcome::Done) << f.memo2Texts().join(u'|').toStdString();
+        EXPECT_EQ(f.commands(), c.commands);
+        c.check(f);
+    }
 }
 
 }  // namespace

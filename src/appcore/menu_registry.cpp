@@ -3,6 +3,7 @@
 #include "access/logon.h"
 #include "appcore/comm_settings_procedure.h"
 #include "fav/fav_admin.h"
+#include "fav/fav_codelist_procedures.h"
 #include "fav/fav_dumps.h"
 #include "fav/fav_logo.h"
 #include "shell/app.h"
@@ -68,20 +69,20 @@ void favMenus(Registry& r) {
     fiskalne.add(QStringLiteral("PROMET PO KUPCIMA ZA JEDAN DN. IZV."), 98, FavCustomerTurnoverPerReport);
 
     Rows sifarnici{r, Family::Fav, QStringLiteral("Sifarnici")};
-    sifarnici.add(QStringLiteral("Citanje poreskih stopa"), 99);
-    sifarnici.add(QStringLiteral("Upis poreskih stopa"), 99);
-    sifarnici.add(QStringLiteral("Ocitaj Artikle fiskalnog uredjaja"), 100);
-    sifarnici.add(QStringLiteral("Ocitavanje Artikala od nekog broja"), 100);
-    sifarnici.add(QStringLiteral("Upis pojedine Sifre robe"), 100);
-    sifarnici.add(QStringLiteral("Citanje operatera fiskalnog uredjaja"), 99);
-    sifarnici.add(QStringLiteral("Upis operatera fiskalnog uredjaja"), 99);
-    sifarnici.add(QStringLiteral("Citanje grupa roba - odjeljenja"), 99);
-    sifarnici.add(QStringLiteral("Unos grupa roba - odjeljenja"), 99);
-    sifarnici.add(QStringLiteral("Citanje kupaca"), 99);
+    sifarnici.add(QStringLiteral("Citanje poreskih stopa"), 99, FavCitanjePoreskihStopa);
+    sifarnici.add(QStringLiteral("Upis poreskih stopa"), 99, FavUpisPoreskihStopa);
+    sifarnici.add(QStringLiteral("Ocitaj Artikle fiskalnog uredjaja"), 100, FavOcitajArtikl);
+    sifarnici.add(QStringLiteral("Ocitavanje Artikala od nekog broja"), 100, FavOcitajArtikleOdBroja);
+    sifarnici.add(QStringLiteral("Upis pojedine Sifre robe"), 100, FavUpisPojedineSifreRobe);
+    sifarnici.add(QStringLiteral("Citanje operatera fiskalnog uredjaja"), 99, FavCitanjeOperatera);
+    sifarnici.add(QStringLiteral("Upis operatera fiskalnog uredjaja"), 99, FavUpisOperatera);
+    sifarnici.add(QStringLiteral("Citanje grupa roba - odjeljenja"), 99, FavCitanjeGrupaRobe);
+    sifarnici.add(QStringLiteral("Unos grupa roba - odjeljenja"), 99, FavUnosGrupaRoba);
+    sifarnici.add(QStringLiteral("Citanje kupaca"), 99, FavCitanjeKupaca);
     Rows artikli{r, Family::Fav, QStringLiteral("Artikli")};
-    artikli.add(QStringLiteral("Brisanje Artikala od do"), 99);
-    artikli.add(QStringLiteral("Brisanje baze atrikala"), 99);
-    artikli.add(QStringLiteral(" Upis Artikla"), 100);
+    artikli.add(QStringLiteral("Brisanje Artikala od do"), 99, FavBrisanjeArtikalaOdDo);
+    artikli.add(QStringLiteral("Brisanje baze atrikala"), 99, FavBrisanjeBazeArtikala);
+    artikli.add(QStringLiteral(" Upis Artikla"), 100, FavUpisArtikla);
 }
 
 void vntMenus(Registry& r) {

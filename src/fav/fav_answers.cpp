@@ -246,6 +246,8 @@ void favAnswer116(App& app) {
     const bool ok = a.length() == 2 && int(a.le16(0)) + 1 == s.article.number;
     s.FrameOK = ok;
     s.CmdDone = false;
+    // Only an acknowledged write lets its read-back confirm it.
+    if (!s.fav.articleReadMode) s.fav.recordedArticleAcknowledged = ok && s.article.number == s.fav.recordedArticleNumber;
     if (!ok) {
         app.ui.memo2(QStringLiteral("    Funkcija 116") + s.CmdLabel + QString::number(s.article.number) +
                      QStringLiteral(" nije izvrsena ") + kFavCrLf);

@@ -6,6 +6,7 @@ namespace kovra {
 struct App;
 struct Link;
 struct Session;
+struct CurrentArticle;
 
 // The FAV answer parsers. Each reads the checked answer frame at the start of
 // InputBuffer, sets CmdDone (and FrameOK for 116), leaves its text result in
@@ -51,6 +52,12 @@ void favAnswer127(App& app);      // fiscal-memory record
 // number and name are recorded here before command 116 goes out.
 void setArticleReadMode(Session& s);
 void setArticleWriteMode(Session& s, int number, const QString& nameAsTyped);
+
+// The article as the device holds it after a write of `typed`: the name
+// trimmed, cut to its 36 characters and through the device characters and
+// back, the bar code as its packed field gives it back, the price to the
+// cent.
+CurrentArticle favArticleAsHeld(const Session& s, const CurrentArticle& typed);
 
 // AnswerText of answer 101 holds the line's device bytes, one character per
 // byte; this is the line as the program shows it.

@@ -5,11 +5,13 @@
 
 #include "fav/fav_answer_support.h"
 #include "fav/fav_answers.h"
+#include "fav/fav_fields.h"
 #include "link/device_text.h"
 #include "shell/app.h"
 #include "shell/format.h"
 #include "shell/session.h"
 #include "shell/ui.h"
+#include "tables/article_confirmation.h"
 #include "tables/store_row.h"
 #include "tables/tables.h"
 
@@ -39,7 +41,19 @@ QString nameAsStored(const Session& s, const QString& typed) {
     return FromDeviceText(device, s.FontCharset).trimmed();
 }
 
+ArticleValues valuesOf(const CurrentArticle& a) {
+    return ArticleValues{a.number, a.name, a.barCode, a.group, a.taxIndex, a.price};
+}
+
 }  // namespace
+
+CurrentArticle favArticleAsHeld(const Session& s, const CurrentArticle& typed) {
+    CurrentArticle held = typed;
+    held.name = nameAsStored(s, typed.name);
+    held.barCode = barCodeText(favBarCode(typed.barCode));
+    held.price = double(moneyToCents(typed.price)) / 100.0;
+    return held;
+}
 
 void setArticleReadMode(Session& s) { s.fav.articleReadMode = true; }
 
@@ -47,6 +61,12 @@ void setArticleWriteMode(Session& s, int number, const QString& nameAsTyped) {
     s.fav.articleReadMode = false;
     s.fav.recordedArticleNumber = number;
     s.fav.recordedArticleName = nameAsTyped;
+    // The values a read-back must hold are those of the current article,
+    // which the write request is about to send.
+    s.fav.recordedArticle = favArticleAsHeld(s, s.article);
+    s.fav.recordedArticle.number = number;
+    s.fav.recordedArticle.name = nameAsStored(s, nameAsTyped);
+    s.fav.recordedArticleAcknowledged = false;
 }
 
 void favAnswer111(App& app) {
@@ -181,6 +201,12 @@ void favAnswer115(App& app) {
         // recorded name is compared as the device can hold it, so a typed
         // trailing blank or a cut long name does not fail a good write.
         if (number != s.fav.recordedArticleNumber || name != nameAsStored(s, s.fav.recordedArticleName)) return;
+        // A lost or refused write leaves the device's old article under the
+        // same number and name: it must neither be reported written nor be
+        // stored over what the user typed.
+        if (!s.fav.recordedArticleAcknowledged ||
+            !articleDifferences(valuesOf(s.fav.recordedArticle), valuesOf(art)).isEmpty())
+            return;
         text += QStringLiteral("Upis artikla ") + QString::number(number) + QStringLiteral(" izvrseno uspjesno   ") +
                 kFavCrLf;
     }

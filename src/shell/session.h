@@ -88,6 +88,11 @@ struct FavValues {
     bool articleReadMode = false;
     int recordedArticleNumber = 0;  // 0: no article written
     QString recordedArticleName;
+    // The article written, as the device can hold it, and whether its write
+    // (116) was acknowledged: only then may a read-back that holds exactly
+    // these values confirm it.
+    CurrentArticle recordedArticle;
+    bool recordedArticleAcknowledged = false;
 };
 
 // The shared state of one run: what the window and the procedures share.

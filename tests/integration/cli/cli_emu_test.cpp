@@ -135,7 +135,7 @@ TEST(CliCommands, ListShowsBothMenusTabsAndPanel) {
     const CliRun r = runCli(folder.path(), {QStringLiteral("list")});
     ASSERT_EQ(r.exitCode, 0);
     for (const QString& row : {QStringLiteral("VNT\tSifarnici/Citanje poreskih stopa\t101\tbuilt"),
-                               QStringLiteral("FAV\tSifarnici/Citanje poreskih stopa\t99\tnot built"),
+                               QStringLiteral("FAV\tSifarnici/Citanje poreskih stopa\t99\tbuilt"),
                                QStringLiteral("FAV\tSistem/Upisi vlasnicku lozinku\t98\tbuilt"),
                                QStringLiteral("VNT+FAV\tLogovanje/Log Off\t-\tbuilt"),
                                QStringLiteral("VNT+FAV\tRobe - Atrikli/Upisi sve\t99\tnot built"),

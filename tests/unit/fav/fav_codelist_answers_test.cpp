@@ -138,8 +138,11 @@ TEST(FavArticle, WriteModeTakesOnlyTheArticleJustWritten) {
         EXPECT_TRUE(f.memo2Texts().isEmpty());
         EXPECT_FALSE(f.hasArticle(5));
     }
-    // The written article, typed with a trailing blank.
+    // The written article, typed with a trailing blank, acknowledged by
+    // its 116 answer.
+    f.s.article = CurrentArticle{5, "A ", "123", 3, 1, 12.34};
     setArticleWriteMode(f.s, 5, "A ");
+    f.s.fav.recordedArticleAcknowledged = true;
     f.read(5, namedArticle(5));
     EXPECT_TRUE(f.s.CmdDone);
     EXPECT_EQ(f.memo2Texts(), QStringList{"    Funkcija  115 CITANJE ARTIKLA 5 izvrsena uspjesno   \r\n"
@@ -151,11 +154,38 @@ TEST(FavArticle, WriteModeTakesOnlyTheArticleJustWritten) {
 TEST(FavArticle, WriteModeComparesTheNameTheDeviceCanHold) {
     Fixture f;
     const QString typed = QStringLiteral("Čokolada ") + QString(40, u'x');
+    f.s.article = CurrentArticle{8, typed, "0", 3, 1, 12.34};
     setArticleWriteMode(f.s, 8, typed);
+    f.s.fav.recordedArticleAcknowledged = true;
     const QByteArray device = bytes({0x5D}) + "okolada " + QByteArray(27, 'x') + '\0';
     f.read(8, articleAnswer(8, device, filled(7, 0)));
     EXPECT_TRUE(f.s.CmdDone);
     EXPECT_EQ(f.s.article.name, QStringLiteral("Čokolada ") + QString(27, u'x'));
+}
+
+// The device still holding the article under the same number and name
+// is no proof of a write: an unacknowledged write, or a read-back with other
+// values, is neither reported written nor stored.
+TEST(FavArticle, WriteModeNeedsTheAcknowledgedWriteAndItsValues) {
+    const struct { const char* what; bool acknowledged; double price; QString barCode; int group; } cases[] = {
+        {"write not acknowledged", false, 12.34, QStringLiteral("123"), 3},
+        {"old price read back", true, 1.35, QStringLiteral("123"), 3},
+        {"other bar code read back", true, 12.34, QStringLiteral("124"), 3},
+        {"other department read back", true, 12.34, QStringLiteral("123"), 4},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.storeLocal(5, "A");
+        f.s.article = CurrentArticle{5, "A", c.barCode, c.group, 1, c.price};
+        setArticleWriteMode(f.s, 5, "A");
+        f.s.fav.recordedArticleAcknowledged = c.acknowledged;
+        f.read(5, namedArticle(5));
+        EXPECT_FALSE(f.s.CmdDone) << c.what;
+        EXPECT_TRUE(f.memo2Texts().isEmpty()) << c.what;
+        ASSERT_TRUE(f.hasArticle(5));
+        EXPECT_DOUBLE_EQ(f.roba().asFloat("F_CIJENA_ROBE"), 1.0) << c.what;
+        EXPECT_EQ(f.roba().asInteger("F_NW"), 1) << c.what;
+    }
 }
 
 TEST(FavArticle, ShortAnswerStoresNothing) {

@@ -330,16 +330,8 @@ Outcome FavCitanjeKupaca(App& app) {
     const std::optional<QString> text =
         app.ui.input(QStringLiteral("OCITAJ KUPCA"), QStringLiteral("Ocitaj kupca IBK broj "), QStringLiteral("1"));
     if (!text) return Outcome::Cancelled;
-    if (text->size() != 13) {
-        app.ui.message(QStringLiteral("Greska unosa IBK kupca!"));
-        return Outcome::Failed;
-    }
-    if (!wholeNumber(text->left(7))) {
-        app.ui.message(QStringLiteral("Greska unosa IBK  kupca - mora biti broj"));
-        return Outcome::Failed;
-    }
-    if (!wholeNumber(text->mid(7, 6))) {
-        app.ui.message(QStringLiteral("Greska unosa IBK  kupac - mora biti broj"));
+    if (const Checked<QString> ibk = checkCustomerIbk(*text); !ibk.ok()) {
+        app.ui.message(ibk.message);
         return Outcome::Failed;
     }
     favCommand125(app, 4, *text);

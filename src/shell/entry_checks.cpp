@@ -148,4 +148,12 @@ Checked<DepartmentEntry> checkDepartmentForm(const Form& form, FormFamily family
     return {e, {}};
 }
 
+Checked<QString> checkCustomerIbk(const QString& text) {
+    using R = Checked<QString>;
+    if (text.size() != 13) return R::fail(QStringLiteral("Greska unosa IBK kupca!"));
+    if (!wholeNumber(text.left(7))) return R::fail(QStringLiteral("Greska unosa IBK  kupca - mora biti broj"));
+    if (!wholeNumber(text.mid(7, 6))) return R::fail(QStringLiteral("Greska unosa IBK  kupac - mora biti broj"));
+    return R{text, {}};
+}
+
 }  // namespace kovra

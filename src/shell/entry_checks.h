@@ -85,6 +85,10 @@ struct DepartmentEntry {
 };
 Checked<DepartmentEntry> checkDepartmentForm(const Form& form, FormFamily family);
 
+// The IBK typed for "Citanje kupaca" of both families: thirteen characters,
+// the first seven and the last six whole numbers.
+Checked<QString> checkCustomerIbk(const QString& text);
+
 // The number readers behind the checks, with the conversion texts the
 // messages quote: "'x' is not a valid integer value" and "'x' is not a
 // valid floating point value".

@@ -55,6 +55,9 @@ public:
     // The main window's picture box (Image1) shows a logo: the bytes of a
     // bitmap file. A Ui without a picture box ignores it.
     virtual void showLogo(const QByteArray& bmpBytes) { (void)bmpBytes; }
+    // "Prekid upisa" is live only while a multi-article write runs: the
+    // write enables it at its start and disables it at its end.
+    virtual void stopButton(bool enabled) { (void)enabled; }
 };
 
 }  // namespace kovra

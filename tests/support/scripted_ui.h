@@ -56,6 +56,9 @@ public:
     bool ticked(const QString& path) const override { return ticks.contains(path); }
     // Records a "logo" event and keeps the bytes.
     void showLogo(const QByteArray& bmpBytes) override;
+    // Records each change of "Prekid upisa" in stopButtonStates.
+    void stopButton(bool enabled) override { stopButtonStates << enabled; }
+    QList<bool> stopButtonStates;
 
     QList<Event> events;
     QStringList memo1Lines, memo2Lines;  // what each memo holds now

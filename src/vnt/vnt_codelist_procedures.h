@@ -38,11 +38,24 @@ Outcome VntUpisArtikla(App& app);           // one article
 // The number of article places of the device.
 inline constexpr int kVntArticlePlaces = 7100;
 
+// What follows the write request of one article before its read-back. Each
+// kind of write has its own: the menu's writes wait 100 ms with the window
+// working, the tab's buttons pause as the device needs after their kind of
+// write (none in the runs over the whole list, where the read-back itself
+// gives the device its time).
+struct VntArticleFollowUp {
+    int waitMs = 100;              // 0: the read-back follows at once
+    bool processMessages = true;   // a Delay; else a plain pause
+    // A write the device did not acknowledge is not read back: it cannot be
+    // confirmed whatever the device holds, and the run saves an exchange.
+    bool readBackOnlyWhenAcknowledged = false;
+};
+
 // Writes one article as the user typed it (107 P), reads it back (107 R)
 // and confirms it by what the device holds (confirmArticleWrite). True when
 // confirmed. An article whose tax-rate index has no tax letter is not sent
 // and is not confirmed.
-bool writeVntArticle(App& app, const ArticleValues& typed);
+bool writeVntArticle(App& app, const ArticleValues& typed, const VntArticleFollowUp& followUp = {});
 
 // The article as the device can hold it after a write of `typed`: the name
 // cut to 18 and converted as it travels, the bar code stripped as it

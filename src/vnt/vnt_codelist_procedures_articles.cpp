@@ -105,7 +105,7 @@ ArticleValues vntArticleAsHeld(const App& app, const ArticleValues& typed) {
     return held;
 }
 
-bool writeVntArticle(App& app, const ArticleValues& typed) {
+bool writeVntArticle(App& app, const ArticleValues& typed, const VntArticleFollowUp& followUp) {
     Session& s = app.s;
     CurrentArticle& a = s.article;
     a.number = typed.number;
@@ -122,7 +122,14 @@ bool writeVntArticle(App& app, const ArticleValues& typed) {
     s.CmdDone = false;
     vnt107WriteArticle(app);
     outcome.acknowledged = s.CmdDone;
-    app.clock.delay(100);
+    if (followUp.waitMs > 0) {
+        if (followUp.processMessages)
+            app.clock.delay(followUp.waitMs);
+        else
+            app.clock.pause(followUp.waitMs);
+    }
+    if (!outcome.acknowledged && followUp.readBackOnlyWhenAcknowledged)
+        return confirmArticleWrite(app, typed, written, outcome);
 
     s.CmdDone = false;
     s.AnswerText.clear();

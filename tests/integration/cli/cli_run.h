@@ -20,12 +20,12 @@ struct CliRun {
     QString errors;
 };
 
-inline CliRun runCli(const QString& home, const QStringList& args) {
+inline CliRun runCli(const QString& home, const QStringList& args, int timeoutMs = 60000) {
     QProcess p;
     p.setWorkingDirectory(home);  // the activity log goes to the current folder
     p.start(QStringLiteral(KOVRA_CLI_PATH), QStringList{QStringLiteral("--home"), home} + args);
     CliRun r;
-    if (!p.waitForFinished(60000)) {
+    if (!p.waitForFinished(timeoutMs)) {
         p.kill();
         p.waitForFinished();
         return r;

@@ -15,6 +15,7 @@
 #include "shell/forms.h"
 #include "shell/session.h"
 #include "shell/ui.h"
+#include "tables/store_row.h"
 #include "tables/table_procedures.h"
 #include "tables/tables.h"
 #include "vnt/vnt_codelist_procedures.h"
@@ -95,10 +96,15 @@ void holdBackVnt(App& app, const ArticleValues& v) {
 std::vector<double> runNumbers(App& app, Run run, const CodeRange& range) {
     Table& t = app.db->f_roba;
     const int numberField = t.fieldIndex(f_roba::F_SIFRA_ROBE);
+    const int registerField = t.fieldIndex(f_roba::F_ID_KASE);
     std::vector<double> numbers;
     numbers.reserve(size_t(t.recordCount()));
     for (int pos = 0; pos < t.recordCount(); ++pos) {
-        const double n = t.rowAt(pos)[size_t(numberField)].num;
+        // A bar-code search shows the rows of every register; only the
+        // register's own articles belong in its device.
+        const Row& row = t.rowAt(pos);
+        if (row[size_t(registerField)].num != app.db->FID_ROBA) continue;
+        const double n = row[size_t(numberField)].num;
         if (run != Run::Range || (n >= range.from && n <= range.to)) numbers.push_back(n);
     }
     // A range is visited number by number, whatever order the grid shows.
@@ -159,6 +165,7 @@ Outcome writeArticles(App& app, Run run) {
     std::vector<double> numbers;
     if (run == Run::Unwritten) {
         t.setFilter(unwrittenFilter(db));
+        t.setFiltered(true);
         numbers = runNumbers(app, run, range);
         if (numbers.empty()) {
             db.restoreViewFilter(t);
@@ -251,6 +258,23 @@ Form editForm(App& app) {
 
 enum class Single { Add, Edit };
 
+// An edit that empties the name deletes the article in the device. The
+// local row goes only when the device acknowledged the deletion and its
+// read-back brings no article; otherwise the row stays as it was.
+bool deleteVntArticleAndRow(App& app, int number) {
+    Session& s = app.s;
+    vnt107DeleteArticle(app, number);
+    const bool deleted = s.CmdDone;
+    app.clock.pause(kVntEdit.waitMs);
+    vnt107ReadArticle(app, number);
+    const bool held = s.CmdDone;
+    if (!deleted || held) return false;
+    Tables& db = *app.db;
+    deleteRow(db.f_roba, db.FID_ROBA, f_roba::F_SIFRA_ROBE, number);
+    db.f_roba.mergeChangeLog();
+    return true;
+}
+
 // Writes the form's article once (or stores it locally only) and saves.
 Outcome writeOne(App& app, Single kind, Form form) {
     if (!app.ui.showForm(form)) return Outcome::Cancelled;
@@ -277,9 +301,7 @@ Outcome writeOne(App& app, Single kind, Form form) {
         holdBackVnt(app, v);
         outcome = Outcome::Failed;
     } else if (kind == Single::Edit && v.name.isEmpty()) {
-        // An emptied name deletes the article in the device; the read-back
-        // of the empty slot takes the local row away.
-        deleteVntArticle(app, v.number, kVntEdit.waitMs);
+        if (!deleteVntArticleAndRow(app, v.number)) outcome = Outcome::Failed;
     } else if (!writeVntArticle(app, v, kind == Single::Add ? kVntAdd : kVntEdit)) {
         outcome = Outcome::Failed;
     }

@@ -183,6 +183,22 @@ TEST(ArticleWrites, StopDuringAllEndsAfterTheArticleInHandAndSaves) {
     }
 }
 
+// A bar-code search shows the articles of every register; a run writes only
+// the register's own, once each.
+TEST(ArticleWrites, AllWritesOnlyTheRegistersOwnArticles) {
+    ArticleTab f(Fam::Vnt);
+    f.addRows(numbered(3, 1.0, 1));
+    Table& t = f.tables.f_roba;
+    t.setFilter(QString());
+    for (int n : {2, 7})
+        storeRow(t, 2, f_roba::F_SIFRA_ROBE, n, [&](Table& row) {
+            row.setString(f_roba::F_NAZIV_ROBE, QStringLiteral("Druga kasa %1").arg(n));
+            row.setInteger(f_roba::F_NW, 1);
+        });
+    EXPECT_EQ(ArticlesUpisiSve(f.app), Outcome::Done);
+    EXPECT_EQ(f.writtenNumbers(), (QList<int>{1, 2, 3}));
+}
+
 // The range run asks its two questions and visits the numbers in the range
 // in ascending order, whatever order the grid shows.
 TEST(ArticleWrites, RangeWritesTheNumbersInTheRangeInOrder) {
@@ -283,6 +299,26 @@ TEST(ArticleWrites, SingleButtonsWriteOnceOrStoreLocally) {
         EXPECT_EQ(f.writtenNumbers(), c.written) << c.what;
         EXPECT_EQ(f.waits(), c.waits) << c.what;
         EXPECT_EQ(f.savedRows(), QStringList{ArticleTab::row(art, c.nw)}) << c.what;
+    }
+}
+
+// A VNT edit that empties the name deletes the article in the device; the
+// local row goes only when the device acknowledged that.
+TEST(ArticleWrites, VntEditWithoutANameDeletesTheArticle) {
+    const Art kept{4, QStringLiteral("Sok"), 2, 1, 2.5, 0};
+    const Art art{9, QStringLiteral("Kafa"), 3, 1, 4.8, 0};
+    for (bool answered : {true, false}) {
+        ArticleTab f(Fam::Vnt);
+        f.setDeviceArticles({kept, art});
+        f.addRows({kept, art});
+        f.unanswered = [&](int request) { return !answered && request == 1; };
+        fillForm(f, Art{9, QString(), 3, 1, 4.8, 0}, false);
+        EXPECT_EQ(ArticlesPrepravi(f.app), answered ? Outcome::Done : Outcome::Failed);
+        EXPECT_EQ(f.deviceArticles().keys(), QList<int>{4}) << answered;
+        EXPECT_EQ(f.waits(), QStringList{QStringLiteral("p50")}) << answered;
+        const QStringList rows = answered ? QStringList{ArticleTab::row(kept, 0)}
+                                          : QStringList{ArticleTab::row(kept, 0), ArticleTab::row(art, 0)};
+        EXPECT_EQ(f.savedRows(), rows) << answered;
     }
 }
 

@@ -138,7 +138,7 @@ TEST(CliCommands, ListShowsBothMenusTabsAndPanel) {
                                QStringLiteral("FAV\tSifarnici/Citanje poreskih stopa\t99\tbuilt"),
                                QStringLiteral("FAV\tSistem/Upisi vlasnicku lozinku\t98\tbuilt"),
                                QStringLiteral("VNT+FAV\tLogovanje/Log Off\t-\tbuilt"),
-                               QStringLiteral("VNT+FAV\tRobe - Atrikli/Upisi sve\t99\tnot built"),
+                               QStringLiteral("VNT+FAV\tRobe - Atrikli/Upisi sve\t99\tbuilt"),
                                QStringLiteral("VNT+FAV\tRobe - Atrikli/Obrisi sve\t99\tbuilt"),
                                QStringLiteral("VNT+FAV\tPanel/Export\t98\tnot built"),
                                QStringLiteral("VNT+FAV\tPanel/Isprazni tabele\t98\tbuilt")})

@@ -3,6 +3,7 @@
 // "Prekid upisa" following the run's requests, and a button of a one-family
 // row following the selected family.
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -68,6 +69,7 @@ class TabControlsTest : public QObject {
 private Q_SLOTS:
     void titleClickOrdersTheArticles();
     void titleClickOnOtherGrids();
+    void numberSearchFindsTheSameRowInEveryOrder();
     void insertedRowsKeepTheViewsRegisterNumber();
     void stopButtonLiveOnlyWhileTheRunAsks();
     void oneFamilyButtonFollowsTheFamily();
@@ -166,6 +168,43 @@ void TabControlsTest::titleClickOnOtherGrids() {
     clickTitle(leveling, 0);
     QCOMPARE(db.f_nivelacija.indexName(), QStringLiteral("PK_F_NIVELACIJA"));
     QCOMPARE(h.ui().shownTexts(QtUi::Box::Message), QStringList());
+}
+
+void TabControlsTest::numberSearchFindsTheSameRowInEveryOrder() {
+    WindowHome h;
+    QVERIFY(h.startDevice("vnt"));
+    h.openShown();
+    Tables& db = *h.app().db;
+    const ArticleRow rows[] = {
+        {5, "1", "Mlijeko", 1, 0, 1}, {12, "2", "Hljeb", 1, 0, 1}, {20, "3", "Cokolada", 1, 0, 1},
+        {31, "4", "Sir", 1, 0, 1},
+    };
+    for (const ArticleRow& a : rows) addArticle(db.f_roba, a);
+    // Another register number's article beyond them all: not in the view.
+    db.f_roba.setRegisterNumber(2);
+    addArticle(db.f_roba, {40, "5", "Kafa", 1, 0, 1});
+    db.f_roba.setRegisterNumber(1);
+    h.find<QTabWidget>(QStringLiteral("PageControl1"))->setCurrentIndex(5);
+    h.ui().processMessages();
+    auto* box = h.find<QLineEdit>(QStringLiteral("EditSearch"));
+    auto* grid = h.find<QTableView>(QStringLiteral("DBGridRoba"));
+    // Typed text, and the article it leads to whatever the grid's order.
+    const QList<std::pair<QString, double>> cases = {
+        {QStringLiteral("1"), 5}, {QStringLiteral("5"), 5},   {QStringLiteral("6"), 12},
+        {QStringLiteral("20"), 20}, {QStringLiteral("21"), 31}, {QStringLiteral("99"), 31},
+        {QStringLiteral(" 13 "), 20},
+    };
+    for (int title : {0, 2, 5}) {
+        clickTitle(grid, title);
+        const QString order = db.f_roba.indexName();
+        for (const auto& [typed, article] : cases) {
+            box->clear();
+            box->setText(typed);
+            QCOMPARE(db.f_roba.asFloat(f_roba::F_SIFRA_ROBE), article);
+            QCOMPARE(grid->currentIndex().row(), db.f_roba.recNo());
+            QCOMPARE(db.f_roba.indexName(), order);
+        }
+    }
 }
 
 void TabControlsTest::insertedRowsKeepTheViewsRegisterNumber() {

@@ -3,7 +3,10 @@
 #   scripts/demo.sh [vnt|fav]
 # Installs what is missing, builds, prepares a program folder under the build
 # tree, starts kovra-emu of that family linked as ports/com1 and starts
-# kovra-setup on it. Without a display it runs under xvfb-run, takes a
+# kovra-setup on it. The emulated device holds a shop's articles
+# (scripts/demo_articles.py); before the window starts, kovra-cli reads its
+# tax rates, operators and articles into the tables, and the window opens on
+# the articles tab. Without a display it runs under xvfb-run, takes a
 # screenshot into the build tree and ends; the emulator stops with the window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,11 +34,32 @@ set_key() {
 }
 set_key F_FISKUREDJ "$device_type"
 set_key F_COMPORTNUMBER 1
+# The shop's names carry the region's letters (č, ć, đ, š, ž): the device's
+# texts are read with the region's Latin character set.
+set_key F_FONT_CHARSET 238
 if [ "$family" = fav ]; then
   # The emulated FAV device frames its answers AA 01 11.
   set_key F_IDKASA 1
   set_key F_VERZDRZ 17
 fi
+
+# The device's contents: the emulator's own, with the demo's articles. Made
+# anew on every run, so that every demo starts from the same device.
+demo_articles=300
+rm -f "$home/device.json"
+"$build/emulator/kovra-emu" --family "$family" --state "$home/device.json" >/dev/null 2>&1 &
+seed_pid=$!
+for _ in $(seq 50); do
+  [ -s "$home/device.json" ] && break
+  sleep 0.1
+done
+kill "$seed_pid" 2>/dev/null || true
+wait "$seed_pid" 2>/dev/null || true
+if [ ! -s "$home/device.json" ]; then
+  echo "kovra-emu wrote no state file $home/device.json" >&2
+  exit 1
+fi
+/usr/bin/python3 "$root/scripts/demo_articles.py" "$family" "$home/device.json" "$demo_articles"
 
 emu_pid=
 cleanup() {
@@ -71,6 +95,43 @@ export KOVRA_HOME="$home"
   --answer '{"Ime":"SERVIS1","Lozinka":"GiAwodFqnn","Auto Login":"1"}' \
   run "Logovanje/Servisni pristup" >"$home/logon.out" 2>&1 ||
   { echo "the demo's service logon failed:" >&2; cat "$home/logon.out" >&2; exit 1; }
+
+# The tables get what the device holds, through the same procedures as the
+# window's buttons. A read that does not end well stops the demo: a window
+# with empty grids would show nothing of them.
+read_into_tables() {
+  local path=$1
+  shift
+  local out="$home/read.out"
+  local code=0
+  "$build/src/cli/kovra-cli" --home "$home" --login "SERVIS1:GiAwodFqnn" "$@" run "$path" \
+    >"$out" 2>&1 || code=$?
+  if [ "$code" -ne 0 ]; then
+    local why="failed"
+    case "$code" in
+      2) why="unknown entry or bad arguments" ;;
+      3) why="not built yet" ;;
+      5) why="cancelled" ;;
+      6) why="refused" ;;
+      7) why="another program works on the folder" ;;
+    esac
+    echo "the demo could not read the device into the tables: kovra-cli run \"$path\"" \
+      "ended with exit code $code ($why); its last lines:" >&2
+    tail -n 15 "$out" >&2
+    exit 1
+  fi
+  echo "read: $path"
+}
+read_into_tables "Poreske Stope/Ocitaj stope"
+read_into_tables "Oprerateri /Ocitaj kasu"
+if [ "$family" = vnt ]; then
+  read_into_tables "Robe - Atrikli/Ocitaj sve"
+else
+  # The FAV full read asks for every one of the 12000 places, some minutes
+  # at the device's pace: the demo reads the places its articles occupy.
+  read_into_tables "Robe - Atrikli/Ocitaj robu od-do" --answer 1 --answer "$demo_articles"
+fi
+export KOVRA_TAB="Robe - Atrikli"
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   echo "kovra-setup: program folder $home; close the window to end the demo"

@@ -1,4 +1,5 @@
-// kovra-setup: the desktop program. The command line is not read.
+// kovra-setup: the desktop program. The command line is not read; KOVRA_HOME
+// and KOVRA_TAB (below) are.
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
@@ -81,6 +82,10 @@ int main(int argc, char** argv) {
         startUi.message(QStringLiteral("Greska kreiranja formi \r\n") + kovra::errorText(e));
     }
     if (!window) return 0;
+    // KOVRA_TAB names the tab the window opens on (the demo shows its articles).
+    const QString tab = qEnvironmentVariable("KOVRA_TAB");
+    if (!tab.isEmpty() && !window->showTab(tab))
+        std::fprintf(stderr, "kovra-setup: no tab \"%s\" (KOVRA_TAB)\n", qPrintable(tab));
 
     // From here on a kill, a hang-up, Ctrl+C or the session's end closes the
     // window as its close box does, so the tables are written and the lock

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <cmath>
+#include <utility>
 
 #include "shell/app.h"
 #include "shell/errors.h"
@@ -138,27 +140,56 @@ void ArticleSearch::barCodeChanged(const QString& typed) {
     if (viewChanged) viewChanged();
 }
 
+namespace {
+
+// The position of the row that findNearest on the primary index would stand
+// on for (register number, article number), found in the view as it is
+// ordered now: re-sorting 12000 rows by name twice per typed figure would
+// make the box lag. Past the last key the row with the highest key, as
+// findNearest leaves it; -1 for an empty view.
+int nearestByNumber(const Table& t, double registerNumber, double number) {
+    const int idField = t.fieldIndex(columns::F_ID_KASE);
+    const int numberField = t.fieldIndex(f_roba::F_SIFRA_ROBE);
+    auto key = [&](int pos) {
+        const Row& r = t.rowAt(pos);
+        return std::pair<double, double>(r[size_t(idField)].num, r[size_t(numberField)].num);
+    };
+    const std::pair<double, double> wanted(registerNumber, number);
+    int found = -1, highest = -1;
+    for (int pos = 0; pos < t.recordCount(); ++pos) {
+        const auto k = key(pos);
+        if (highest < 0 || k > key(highest)) highest = pos;
+        if (!(k < wanted) && (found < 0 || k < key(found))) found = pos;
+    }
+    return found >= 0 ? found : highest;
+}
+
+}  // namespace
+
 void ArticleSearch::numberChanged(const QString& text) {
     if (!tableReady()) return;
     bool found = false;
     Table& t = app_.db->f_roba;
     // The key is (register number, article number): on another order (the
     // grid sorted by name, say) it would be compared with the wrong fields,
-    // so the search runs on the primary order and the grid keeps its own.
-    const QString order = t.indexName();
-    const QString primary = QStringLiteral("PK_F_ROBA");
+    // so the search goes by the primary key and the grid keeps its own order.
     try {
-        if (order != primary) t.setIndexName(primary);
-        t.findNearest({app_.db->FID_ROBA, text});
-        found = true;
+        if (t.indexName() == QStringLiteral("PK_F_ROBA")) {
+            t.findNearest({app_.db->FID_ROBA, text});
+            found = true;
+        } else {
+            // Typed text converts as the table converts it for findNearest.
+            bool number = false;
+            const double n = text.trimmed().toDouble(&number);
+            if (number && std::isfinite(n)) {
+                const int pos = nearestByNumber(t, app_.db->FID_ROBA, n);
+                if (pos >= 0) t.moveTo(pos);
+                found = true;
+            }
+        }
     } catch (const Error&) {
         // Not a number (or nothing to search): the last character goes, and
         // the shorter text searches again.
-    }
-    try {
-        if (t.indexName() != order) t.setIndexName(order);
-    } catch (const Error& e) {
-        app_.ui.message(e.text());
     }
     if (viewChanged) viewChanged();
     if (!found && !text.isEmpty()) editSearch_->setText(text.left(text.size() - 1));

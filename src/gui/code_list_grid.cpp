@@ -18,6 +18,9 @@ CodeListGrid::CodeListGrid(QWidget* parent) : QTableView(parent) {
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(true);
+    // A title click orders the grid by that column's index (the window
+    // decides which); the view never sorts by itself.
+    horizontalHeader()->setSectionsClickable(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAlternatingRowColors(false);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -28,13 +31,21 @@ void CodeListGrid::bind(TableModel* model) {
     if (model_ == model) return;
     model_ = model;
     setModel(model);
+    showSortColumn();
     syncToTable();
 }
 
 void CodeListGrid::refresh() {
     if (!model_) return;
-    model_->refresh();
+    if (model_->refresh()) showSortColumn();
     syncToTable();
+}
+
+void CodeListGrid::showSortColumn() {
+    QHeaderView* h = horizontalHeader();
+    const int column = model_ ? model_->sortedColumn() : -1;
+    h->setSortIndicatorShown(column >= 0);
+    if (column >= 0) h->setSortIndicator(column, Qt::AscendingOrder);
 }
 
 void CodeListGrid::syncToTable() {

@@ -27,6 +27,9 @@ public:
     void refresh();
     // Shows the table's current row without moving the table.
     void syncToTable();
+    // The header's arrow on the column whose index orders the view, none
+    // when no column's does.
+    void showSortColumn();
 
     // While true (a procedure runs) the grid does not move the table.
     std::function<bool()> busy;

@@ -8,6 +8,7 @@
 #include "shell/app.h"
 #include "shell/errors.h"
 #include "shell/registry.h"
+#include "shell/session.h"
 #include "shell/ui.h"
 
 namespace kovra {
@@ -17,12 +18,13 @@ EntryRunner::EntryRunner(App& app, QObject* parent) : QObject(parent), app_(app)
 QString EntryRunner::notBuiltHint() { return QStringLiteral("Ova funkcija jos nije ugradjena"); }
 
 void EntryRunner::bind(QAbstractButton* button, const Entry& entry) {
-    guarded_.append({button, entry.built()});
+    guarded_.append({button, entry.built(), true, &entry});
     if (!entry.built()) {
         button->setEnabled(false);
         button->setToolTip(notBuiltHint());
         return;
     }
+    button->setEnabled(offered(button, &entry));
     const Entry* e = &entry;
     connect(button, &QAbstractButton::clicked, this, [this, e] { run(*e); });
 }
@@ -44,7 +46,27 @@ void EntryRunner::guard(QAction* action) { guarded_.append({action, true}); }
 
 void EntryRunner::setAbortControl(QWidget* widget) {
     abort_ = widget;
-    if (abort_) abort_->setEnabled(busy_);
+    if (abort_) abort_->setEnabled(busy_ && stopWanted_);
+}
+
+void EntryRunner::stopButton(bool enabled) {
+    stopWanted_ = enabled;
+    if (abort_) abort_->setEnabled(busy_ && stopWanted_);
+}
+
+bool EntryRunner::offered(const QObject* object, const Entry* entry) const {
+    // Menu items live in the menu bar of their family, which is shown only
+    // while that family is selected; only buttons share one page.
+    if (!entry || !qobject_cast<const QWidget*>(object)) return true;
+    return entry->servesDeviceType(app_.s.DeviceType);
+}
+
+void EntryRunner::familyChanged() {
+    if (busy_) return;
+    for (const Guarded& g : guarded_) {
+        if (!g.object || !g.builtEntry || !g.entry || g.entry->family == Family::Both) continue;
+        if (auto* w = qobject_cast<QWidget*>(g.object.data())) w->setEnabled(offered(w, g.entry));
+    }
 }
 
 void EntryRunner::setRestingState(bool resting) {
@@ -59,11 +81,17 @@ void EntryRunner::setRestingState(bool resting) {
             if (w) w->setEnabled(false);
             if (a) a->setEnabled(false);
         } else {
-            if (w) w->setEnabled(g.wasEnabled);
+            // A run may have switched the family: a one-family button takes
+            // the state of the family selected now, not the one it had.
+            const bool bound = g.entry && g.entry->family != Family::Both;
+            if (w) w->setEnabled(bound ? offered(w, g.entry) : g.wasEnabled);
             if (a) a->setEnabled(g.wasEnabled);
         }
     }
-    if (abort_) abort_->setEnabled(!resting);
+    // A run that ended without taking the stop button back (an error) must
+    // not leave it live for the next one.
+    stopWanted_ = false;
+    if (abort_) abort_->setEnabled(false);
 }
 
 bool EntryRunner::run(const std::function<void()>& step) {

@@ -17,8 +17,10 @@ struct App;
 // Runs menu items, buttons and the window's own device steps one at a time.
 // While one runs, every other bound control is disabled and a second start
 // is refused, because a procedure started inside another one's Delay would
-// share the answer buffer and the done flag with it. The abort control stays
-// live (and is live only while something runs). Every error a step raises is
+// share the answer buffer and the done flag with it. The abort control is
+// live only while a run asks for it (stopButton): a multi-article write
+// between its start and its end. A button bound to a row of one family rests
+// disabled while the other family is selected. Every error a step raises is
 // shown with its text; nothing reaches the event loop.
 class EntryRunner : public QObject {
     Q_OBJECT
@@ -32,8 +34,14 @@ public:
     // Controls of the window's own that must rest while something runs.
     void guard(QWidget* widget);
     void guard(QAction* action);
-    // The abort control: enabled only while a step runs.
+    // The abort control: enabled only while a step runs and has asked for it.
     void setAbortControl(QWidget* widget);
+    // A running step enables (or disables) the abort control; outside a run,
+    // and once the run has ended, it stays disabled.
+    void stopButton(bool enabled);
+    // The selected family changed: buttons of rows bound to one family follow
+    // it. While a step runs this waits for the run's end.
+    void familyChanged();
 
     bool busy() const { return busy_; }
     // Runs a step through the guard; false when refused because another runs.
@@ -53,6 +61,7 @@ public:
 
 private:
     void setRestingState(bool resting);
+    bool offered(const QObject* object, const Entry* entry) const;
 
     App& app_;
     bool busy_ = false;
@@ -60,9 +69,11 @@ private:
         QPointer<QObject> object;
         bool builtEntry = true;
         bool wasEnabled = true;
+        const Entry* entry = nullptr;  // the row a bound control runs
     };
     QList<Guarded> guarded_;
     QPointer<QWidget> abort_;
+    bool stopWanted_ = false;
 };
 
 }  // namespace kovra

@@ -219,6 +219,7 @@ TF_Sifarnici::~TF_Sifarnici() {
     }
     ui_.attach({});
     ui_.setNoticeSink({});
+    ui_.setStopButtonSink({});
     if (observedPort_) observedPort_->onEvent = {};
     context_.reset();
 }
@@ -265,6 +266,9 @@ void TF_Sifarnici::buildWidgets() {
             setBackground(page.grid, QColor(169, 250, 250));
         }
         if (tab.table == &Tables::f_operateri) page.grid->deleteAllowed = true;
+        const int pageIndex = int(pages_.size());
+        connect(page.grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this, pageIndex](int column) { sortByTitle(pageIndex, column); });
         PageControl1_->addTab(page.page, tab.caption);
         pages_ << page;
         models_ << nullptr;
@@ -335,6 +339,7 @@ void TF_Sifarnici::buildFromRegistry() {
     // indicator stays live: the procedure waits for its form.
     runner_->guard(lblKeyboardLanguage_);
     runner_->setAbortControl(btnPrekid_);
+    ui_.setStopButtonSink([this](bool enabled) { runner_->stopButton(enabled); });
     runner_->showError = [this](const QString& text) { ui_.errorMessage(text); };
     runner_->beforeRun = [this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -398,10 +403,36 @@ void TF_Sifarnici::bindGrids() {
         if (tab.table == &Tables::f_roba) model->setColouring(TableModel::Colouring::ByNewFlag);
         model->setErrorSink([this](const QString& text) { ui_.message(text); });
         model->setBusyCheck([this] { return runner_->busy(); });
+        Table* table = &(db.*tab.table);
+        model->setInsertRegisterNumber([&db, table] { return db.registerNumberOf(*table); });
         models_[i] = model;
         pages_[i].grid->bind(model);
         sizeColumns(*pages_[i].grid, tab);
     }
+}
+
+void TF_Sifarnici::sortByTitle(int page, int column) {
+    CodeListGrid* grid = pages_.value(page).grid;
+    if (!grid) return;
+    if (page == kArticlesPage) {
+        // The same orders as Ctrl+F1..F6, with the same checks.
+        search_->sortByColumn(column);
+    } else if (TableModel* model = models_.value(page);
+               model && context_->app().db && context_->app().db->databaseOpen && !runner_->busy()) {
+        // A grid whose table has no index on the column keeps its order.
+        const QString index = model->indexForColumn(column);
+        Table& t = model->table();
+        if (!index.isEmpty() && t.active() && model->postPending()) {
+            try {
+                t.setIndexName(index);
+            } catch (const Error& e) {
+                ui_.message(e.text());
+            }
+        }
+        grid->refresh();
+    }
+    // The header turned its arrow on the click: it shows the order in force.
+    grid->showSortColumn();
 }
 
 void TF_Sifarnici::applyCollation() {
@@ -444,6 +475,7 @@ void TF_Sifarnici::drawFamily() {
 void TF_Sifarnici::redrawState() {
     const Session& s = context_->app().s;
     drawFamily();
+    runner_->familyChanged();
     applyMenuVisibility(menus_, s.menus);
     bottom_.cbMemoLog->setEnabled(s.menus.memoLogEnabled);
     // A box the user may no longer change must not keep the request dumps
@@ -515,6 +547,16 @@ void TF_Sifarnici::runPendingAutoLogon() {
 void TF_Sifarnici::tabGuard() {
     if (context_->app().s.userLevel > 99 && PageControl1_->currentIndex() == kOperatorsPage)
         PageControl1_->setCurrentIndex(kArticlesPage);
+}
+
+bool TF_Sifarnici::showTab(const QString& caption) {
+    for (int i = 0; i < codeListTabs().size(); ++i) {
+        if (codeListTabs()[i].caption.trimmed() != caption.trimmed()) continue;
+        PageControl1_->setCurrentIndex(i);
+        tabGuard();
+        return true;
+    }
+    return false;
 }
 
 void TF_Sifarnici::rgTipKaseClick(int item) {

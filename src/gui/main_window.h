@@ -79,6 +79,9 @@ public:
     void commitData();
     // The tab guard: above level 99 the operators page gives way to the articles page.
     void tabGuard();
+    // Brings the tab with this caption (blanks around it aside) to the front;
+    // false when there is none.
+    bool showTab(const QString& caption);
     // Redraws everything the core may have changed: menus, family controls,
     // check boxes, grids.
     void redrawState();
@@ -113,6 +116,8 @@ private:
     void buildFromRegistry();
     void bindGrids();
     void refreshGrids();
+    // A click on a column title: the view's index for that column, if any.
+    void sortByTitle(int page, int column);
     void drawFamily();
     void runShowing();
     void runPendingAutoLogon();

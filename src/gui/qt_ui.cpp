@@ -206,6 +206,10 @@ void QtUi::processMessages() {
     if (afterProcess_) afterProcess_();
 }
 
+void QtUi::stopButton(bool enabled) {
+    if (stopButtonSink_) stopButtonSink_(enabled);
+}
+
 void QtUi::showLogo(const QByteArray& bmpBytes) {
     if (!w_.image1) return;
     QPixmap picture;

@@ -97,6 +97,9 @@ public:
     // Called by processMessages() after the events ran (the window refreshes
     // its grids there when a procedure changed a table).
     void setAfterProcessMessages(std::function<void()> hook) { afterProcess_ = std::move(hook); }
+    // Where stopButton() goes: the window's "Prekid upisa" (through its
+    // runner, which keeps it off outside a run). Unset, it is ignored.
+    void setStopButtonSink(std::function<void(bool enabled)> sink) { stopButtonSink_ = std::move(sink); }
 
     // Test seam: when set, no box or dialog is shown; the hook answers it.
     // Every box, dialog and balloon is recorded in order either way.
@@ -124,6 +127,7 @@ public:
     void processMessages() override;
     bool ticked(const QString& path) const override;
     void showLogo(const QByteArray& bmpBytes) override;
+    void stopButton(bool enabled) override;
     // A check box of a tab or panel that procedures read by its path.
     void addBox(const QString& path, QAbstractButton* box) { boxes_.insert(path, box); }
 
@@ -143,6 +147,7 @@ private:
     ProgressPresenter progressPresenter_;
     KeyboardLabelFactory keyboardLabelFactory_;
     std::function<void()> afterProcess_;
+    std::function<void(bool)> stopButtonSink_;
     AutoAnswer autoAnswer_;
     std::function<void(const QString&)> noticeSink_;
     QList<Shown> shown_;

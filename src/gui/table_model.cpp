@@ -16,6 +16,7 @@ TableModel::TableModel(Table& table, QList<GridColumn> columns, bool editable, Q
       columns_(std::move(columns)),
       editable_(editable) {
     for (const GridColumn& c : columns_) fieldIndexes_ << table_.def().fieldIndex(c.field);
+    nwField_ = table_.def().fieldIndex(f_roba::F_NW);
     seenRevision_ = table_.revision();
 }
 
@@ -68,9 +69,8 @@ QVariant TableModel::cell(int row, int column, int role) const {
 QVariant TableModel::background(int row) const {
     if (colouring_ != Colouring::ByNewFlag || row >= table_.recordCount()) return {};
     if (row == table_.recNo()) return QBrush(QColor(255, 255, 0));
-    const int nw = table_.def().fieldIndex(f_roba::F_NW);
-    if (nw < 0) return {};
-    const double flag = table_.rowAt(row)[size_t(nw)].num;
+    if (nwField_ < 0) return {};
+    const double flag = table_.rowAt(row)[size_t(nwField_)].num;
     if (flag == 0) return QBrush(QColor(169, 250, 250));
     if (flag == 1) return QBrush(QColor(255, 147, 147));
     return {};
@@ -160,6 +160,7 @@ void TableModel::insertRow() {
     if (!postPending()) return;
     try {
         table_.append();
+        if (insertNumber_) table_.setFloat(columns::F_ID_KASE, insertNumber_());
     } catch (const Error& e) {
         if (errorSink_) errorSink_(e.text());
     }
@@ -182,6 +183,28 @@ bool TableModel::refresh() {
     if (table_.revision() == seenRevision_) return false;
     reset();
     return true;
+}
+
+QString TableModel::indexForColumn(int column) const {
+    const int field = fieldIndexes_.value(column, -1);
+    if (field < 0) return {};
+    const QString& name = table_.def().fields[field].name;
+    for (const IndexDef& ix : table_.def().indexes) {
+        QStringList key = ix.fields;
+        if (!key.isEmpty() && key.first() == columns::F_ID_KASE) key.removeFirst();
+        if (!key.isEmpty() && key.first() == name) return ix.name;
+    }
+    return {};
+}
+
+int TableModel::sortedColumn() const {
+    if (!table_.active() || table_.def().indexes.isEmpty()) return -1;
+    QString order = table_.indexName();
+    // A table without a default index still lists its rows by primary key.
+    if (order.isEmpty()) order = table_.def().primaryIndex().name;
+    for (int c = 0; c < columnCount(); ++c)
+        if (indexForColumn(c) == order) return c;
+    return -1;
 }
 
 void TableModel::cursorMoved(int from, int to) {

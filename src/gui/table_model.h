@@ -32,6 +32,9 @@ public:
     void setColouring(Colouring colouring) { colouring_ = colouring; }
     // While true (a procedure works on the table) typing into the grid is refused.
     void setBusyCheck(std::function<bool()> busy) { busy_ = std::move(busy); }
+    // The register number a row inserted in the grid gets (the view's, so
+    // that the row stays in the filtered view once posted).
+    void setInsertRegisterNumber(std::function<int()> number) { insertNumber_ = std::move(number); }
     // Where the model shows key violations and other refused edits.
     void setErrorSink(std::function<void(const QString&)> sink) { errorSink_ = std::move(sink); }
 
@@ -59,6 +62,12 @@ public:
     // Row colours follow the cursor: the grid tells which row it left.
     void cursorMoved(int from, int to);
 
+    // The table's index that orders by a column: the one whose first field
+    // after the register number is the column's field; "" when none does.
+    QString indexForColumn(int column) const;
+    // The column whose index orders the view now; -1 for none.
+    int sortedColumn() const;
+
     static QString displayText(double value);
 
 private:
@@ -69,11 +78,13 @@ private:
     Table& table_;
     QList<GridColumn> columns_;
     QList<int> fieldIndexes_;
+    int nwField_ = -1;  // F_NW, looked up once: the colours ask for it per cell
     bool editable_;
     Colouring colouring_ = Colouring::Plain;
     quint64 seenRevision_ = ~quint64(0);
     std::function<void(const QString&)> errorSink_;
     std::function<bool()> busy_;
+    std::function<int()> insertNumber_;
 };
 
 }  // namespace kovra

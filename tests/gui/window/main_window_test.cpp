@@ -339,11 +339,13 @@ void MainWindowTest::busyGuardRefusesASecondStart() {
         duringButton = readAll->isEnabled();
         duringItem = logon->isEnabled();
         refused = !h.window->runner().run([&] { secondStarted = true; });
+        // A multi-article write asks for the button; then it stops the run.
+        h.ui().stopButton(true);
         QTest::mouseClick(prekid, Qt::LeftButton);
         throw Error(QStringLiteral("Greska u koraku"));
     });
     QVERIFY(ran);
-    QVERIFY(duringPrekid);
+    QVERIFY(!duringPrekid);
     QVERIFY(!duringButton);
     QVERIFY(!duringItem);
     QVERIFY(refused);

@@ -177,7 +177,7 @@ shoot() {
     [ -L "$home/ports/com1" ] && [ -s "$home/kovra-emu.out" ] && break
     sleep 0.1
   done
-  # (Run in the folder: the activity log goes to the current folder.)
+  # (Run in the folder: any file written to the current folder stays with it.)
   if [ "$device" = vnt ]; then
     (cd "$home" && "$build/src/cli/kovra-cli" --home "$home" \
       --answer '{"Ime":"SERVIS1","Lozinka":"GiAwodFqnn","Auto Login":"1"}' \

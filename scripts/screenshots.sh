@@ -10,7 +10,8 @@
 #
 #   scripts/screenshots.sh --guide [OUTDIR]   (default: docs/images)
 # The pictures of the user guide, from the running program on a 1280x800
-# screen: start.png (the window after the automatic logon), articles.png
+# screen: start.png (the window after the automatic logon), dumps.png (the
+# "Fiskalne Funkcije" menu), articles.png
 # (the articles tab holding the articles read from the emulated device),
 # leveling.png (the leveling tab) and printed-list.png (the first page of the
 # article list as "Stampanje" prints it). A scene that cannot be reached is
@@ -48,31 +49,29 @@ if [ "${1:-}" = "--inside-guide" ]; then
     exit 1
   fi
   sleep 3
-  # The greeting box of the automatic logon, then the window maximized.
+  # The greeting box of the automatic logon, if it is up; then the window
+  # over the whole screen.
   xdotool key Return || true
   sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$win")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y > 12 ? Y - 10 : 2)) click --repeat 2 --delay 80 1
-  sleep 2
-  import -window root "$out/start.png"
-  # The tabs in order: Naziv Objekta, Poreske Stope, Oprerateri, VP Klijenti,
-  # Grupe, Robe, Nivelacija. F8 puts the focus in the article grid, which
-  # only works with the articles tab in front; Ctrl+PgUp/PgDown move between
-  # tabs from there.
   xdotool windowactivate --sync "$win" 2>/dev/null || true
-  for _ in 1 2 3 4 5 6 7; do
-    xdotool key F8
-    sleep 0.3
-    # A box "Cannot focus ..." means another tab is in front: close it, move on.
-    if xdotool search --onlyvisible --name '^KOVRA CASH SETUP$' >/dev/null 2>&1; then
-      xdotool key Return; sleep 0.3; xdotool key ctrl+Next; sleep 0.5
-    else
-      break
-    fi
-  done
+  xdotool windowmove --sync "$win" 0 0 windowsize --sync "$win" 1280 770 2>/dev/null || true
+  sleep 1
+  import -window root "$out/start.png"
+  # The menus open by their underlined letters: Fiskalne Funkcije (the dumps).
+  xdotool key alt+f
+  sleep 1
+  import -window root "$out/dumps.png"
+  xdotool key Escape
+  sleep 0.5
+  # The tabs by their places in the tab bar of the 1280x770 window: where the
+  # tab captions lie with the default fonts under Xvfb. Check articles.png
+  # and leveling.png after a change to the tabs.
+  X=$(xwininfo -id "$win" | awk '/Absolute upper-left X/ {print $4}')
+  Y=$(xwininfo -id "$win" | awk '/Absolute upper-left Y/ {print $4}')
+  xdotool mousemove $((X + 620)) $((Y + 50)) click 1
   sleep 1
   import -window root "$out/articles.png"
-  xdotool key ctrl+Next
+  xdotool mousemove $((X + 712)) $((Y + 50)) click 1
   sleep 1
   import -window root "$out/leveling.png"
   kill "$app" 2>/dev/null || true

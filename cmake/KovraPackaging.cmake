@@ -3,6 +3,10 @@
 #   scripts/package.sh            (cpack -G DEB in the build tree)
 include(GNUInstallDirs)
 
+# Installing (and so packaging) needs the three programs, not every test of
+# the tree: scripts/package.sh builds those before it packs.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 foreach(program kovra-setup kovra-cli kovra-emu)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -15,6 +15,10 @@
 #include "shell/errors.h"
 #include "tables/columns.h"
 
+// The font library keeps a cache it never frees: under the leak checker of
+// the sanitizer build that is not a fault of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 // Readable texts in failures.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 

@@ -71,7 +71,7 @@ TEST(DebianPackage, InstallsTheProgramsDesktopEntryIconAndManPagesAndStartsOnAnE
     for (const char* file :
          {"usr/bin/kovra-setup", "usr/bin/kovra-cli", "usr/bin/kovra-emu", "usr/share/applications/kovra-setup.desktop",
           "usr/share/icons/hicolor/scalable/apps/kovra-setup.svg", "usr/share/man/man1/kovra-cli.1",
-          "usr/share/man/man1/kovra-emu.1"})
+          "usr/share/man/man1/kovra-emu.1", "usr/share/doc/kovra-setup/user-guide.md"})
         EXPECT_TRUE(QFile::exists(QDir(root).filePath(QString::fromLatin1(file)))) << file;
     EXPECT_FALSE(QFile::exists(QDir(root).filePath(QStringLiteral("usr/share/doc/kovra-setup/service-accounts.md"))));
 

@@ -54,7 +54,10 @@ struct Metrics {
     // Title and column heads, on every page.
     double pageTop() const { return titleLine + line * 1.5; }
     double headingBlock(int lines) const { return lines > 0 ? headingLine * lines + line : 0; }
-    int rowsFitting(double top) const { return std::max(1, int((height - footer - top) / line)); }
+    int rowsFitting(double top) const {
+        const double rows = line > 0 ? (height - footer - top) / line : 1;
+        return rows < 1 ? 1 : rows > 100000 ? 100000 : int(rows);
+    }
 };
 
 // Column widths: each at least as wide as its head (bold), what is left

@@ -13,7 +13,7 @@
 # screen: start.png (the window after the automatic logon), dumps.png (the
 # "Fiskalne Funkcije" menu), articles.png
 # (the articles tab holding the articles read from the emulated device),
-# leveling.png (the leveling tab) and printed-list.png (the first page of the
+# print-preview.png (its "Stampanje"), leveling.png (the leveling tab) and printed-list.png (the first page of the
 # article list as "Stampanje" prints it). A scene that cannot be reached is
 # skipped with a note and the others still run, so the script can be re-run
 # as the window grows.
@@ -71,6 +71,17 @@ if [ "${1:-}" = "--inside-guide" ]; then
   xdotool mousemove $((X + 620)) $((Y + 50)) click 1
   sleep 1
   import -window root "$out/articles.png"
+  # "Stampanje" of the articles tab: the print preview of the list.
+  xdotool mousemove $((X + 1212)) $((Y + 240)) click 1
+  sleep 3
+  preview=$(xdotool search --onlyvisible --name '^Lista artikala fiskalne kase$' 2>/dev/null | head -n1 || true)
+  if [ -n "$preview" ]; then
+    import -window root "$out/print-preview.png"
+    xdotool windowactivate --sync "$preview" key Escape 2>/dev/null || true
+    sleep 1
+  else
+    echo "guide: print-preview.png skipped (no preview window)" >&2
+  fi
   xdotool mousemove $((X + 712)) $((Y + 50)) click 1
   sleep 1
   import -window root "$out/leveling.png"

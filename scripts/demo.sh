@@ -84,7 +84,8 @@ if ! kill -0 "$emu_pid" 2>/dev/null; then
 fi
 echo "kovra-emu ($family) on $(head -n1 "$home/kovra-emu.out"), linked as $home/ports/com1"
 
-# The activity log goes to the current folder: keep it with the demo's files.
+# A program folder named by KOVRA_HOME keeps its own activity log; the
+# current folder is the demo's too, so nothing lands elsewhere.
 cd "$home"
 export KOVRA_HOME="$home"
 

@@ -16,6 +16,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick xdotool openbox
   python3 python3-xlwt python3-openpyxl python3-docx
+  poppler-utils desktop-file-utils dpkg-dev fonts-dejavu-core
 )
 
 SUDO=""

@@ -7,10 +7,124 @@
 # For each it saves NAME-start.png (the window as it comes up, with the
 # logon's greeting), NAME.png (maximized by a double click on its title bar)
 # and NAME.txt (the screen's and the maximized window's geometry).
+#
+#   scripts/screenshots.sh --guide [OUTDIR]   (default: docs/images)
+# The pictures of the user guide, from the running program on a 1280x800
+# screen: start.png (the window after the automatic logon), dumps.png (the
+# "Fiskalne Funkcije" menu), articles.png
+# (the articles tab holding the articles read from the emulated device),
+# print-preview.png (its "Stampanje"), leveling.png (the leveling tab) and printed-list.png (the first page of the
+# article list as "Stampanje" prints it). A scene that cannot be reached is
+# skipped with a note and the others still run, so the script can be re-run
+# as the window grows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build="$root/build/default"
+
+# Waits for the main window (its title) and prints its id.
+main_window() {
+  local win=
+  for _ in $(seq 150); do
+    win=$(xdotool search --onlyvisible --name '^SIFARNICI$' 2>/dev/null | head -n1 || true)
+    [ -n "$win" ] && break
+    sleep 0.2
+  done
+  echo "$win"
+}
+
+if [ "${1:-}" = "--inside-guide" ]; then
+  # Inside xvfb-run: outdir home
+  out=$2 home=$3
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  sleep 1
+  cd "$home"
+  KOVRA_HOME="$home" "$build/src/app/kovra-setup" >"$home/kovra-setup.out" 2>&1 &
+  app=$!
+  win=$(main_window)
+  if [ -z "$win" ]; then
+    echo "guide: no window" >&2; cat "$home/kovra-setup.out" >&2
+    kill "$app" "$wm" 2>/dev/null || true
+    exit 1
+  fi
+  sleep 3
+  # The greeting box of the automatic logon, if it is up; then the window
+  # over the whole screen.
+  xdotool key Return || true
+  sleep 1
+  xdotool windowactivate --sync "$win" 2>/dev/null || true
+  xdotool windowmove --sync "$win" 0 0 windowsize --sync "$win" 1280 770 2>/dev/null || true
+  sleep 1
+  import -window root "$out/start.png"
+  # The menus open by their underlined letters: Fiskalne Funkcije (the dumps).
+  xdotool key alt+f
+  sleep 1
+  import -window root "$out/dumps.png"
+  xdotool key Escape
+  sleep 0.5
+  # The tabs by their places in the tab bar of the 1280x770 window: where the
+  # tab captions lie with the default fonts under Xvfb. Check articles.png
+  # and leveling.png after a change to the tabs.
+  X=$(xwininfo -id "$win" | awk '/Absolute upper-left X/ {print $4}')
+  Y=$(xwininfo -id "$win" | awk '/Absolute upper-left Y/ {print $4}')
+  xdotool mousemove $((X + 620)) $((Y + 50)) click 1
+  sleep 1
+  import -window root "$out/articles.png"
+  # "Stampanje" of the articles tab: the print preview of the list.
+  xdotool mousemove $((X + 1212)) $((Y + 240)) click 1
+  sleep 3
+  preview=$(xdotool search --onlyvisible --name '^Lista artikala fiskalne kase$' 2>/dev/null | head -n1 || true)
+  if [ -n "$preview" ]; then
+    import -window root "$out/print-preview.png"
+    xdotool windowactivate --sync "$preview" key Escape 2>/dev/null || true
+    sleep 1
+  else
+    echo "guide: print-preview.png skipped (no preview window)" >&2
+  fi
+  xdotool mousemove $((X + 712)) $((Y + 50)) click 1
+  sleep 1
+  import -window root "$out/leveling.png"
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  kill "$wm" 2>/dev/null || true
+  exit 0
+fi
+
+if [ "${1:-}" = "--guide" ]; then
+  out=${2:-$root/docs/images}
+  mkdir -p "$out"
+  out=$(cd "$out" && pwd)
+  cmake --build --preset default --target kovra-setup kovra-cli kovra-emu >/dev/null
+  home="$build/shots-home/guide"
+  rm -rf "$home"
+  mkdir -p "$home"
+  cli() { (cd "$home" && "$build/src/cli/kovra-cli" --home "$home" "$@"); }
+  cli init >/dev/null
+  sed -i "s/^F_COMPORTNUMBER=[^\r]*/F_COMPORTNUMBER=1/" "$home/settings.ini"
+  "$build/emulator/kovra-emu" --family vnt --state "$home/device.json" \
+    --link "$home/ports/com1" >"$home/kovra-emu.out" 2>&1 &
+  emu=$!
+  trap 'kill "$emu" 2>/dev/null || true' EXIT
+  for _ in $(seq 50); do
+    [ -L "$home/ports/com1" ] && [ -s "$home/kovra-emu.out" ] && break
+    sleep 0.1
+  done
+  login=(--login SERVIS1:GiAwodFqnn)
+  # The emulated device's articles 1-20 into the local list.
+  cli "${login[@]}" --answer 1 --answer 20 run "Sifarnici/Ocitavanje Artikala od nekog broja" \
+    >"$home/read.out" 2>&1 || echo "guide: reading the articles failed (see $home/read.out)" >&2
+  cli "${login[@]}" --answer "$home/artikli.pdf" run "Robe - Atrikli/Stampanje" >"$home/print.out" 2>&1 &&
+    pdftoppm -r 60 -png -singlefile "$home/artikli.pdf" "$out/printed-list" ||
+    echo "guide: printed-list.png skipped (see $home/print.out)" >&2
+  # The window logs on by itself, as a technician's installation does.
+  cli --answer '{"Ime":"SERVIS1","Lozinka":"GiAwodFqnn","Auto Login":"1"}' \
+    run "Logovanje/Servisni pristup" >"$home/logon.out" 2>&1 || true
+  xvfb-run -a -s "-screen 0 1280x800x24" bash "$root/scripts/screenshots.sh" --inside-guide "$out" "$home" ||
+    echo "guide: the window scenes were skipped" >&2
+  ls "$out"
+  exit 0
+fi
 
 if [ "${1:-}" = "--inside" ]; then
   # Inside xvfb-run: name width height scale outdir home
@@ -73,7 +187,7 @@ shoot() {
     [ -L "$home/ports/com1" ] && [ -s "$home/kovra-emu.out" ] && break
     sleep 0.1
   done
-  # (Run in the folder: the activity log goes to the current folder.)
+  # (Run in the folder: any file written to the current folder stays with it.)
   if [ "$device" = vnt ]; then
     (cd "$home" && "$build/src/cli/kovra-cli" --home "$home" \
       --answer '{"Ime":"SERVIS1","Lozinka":"GiAwodFqnn","Auto Login":"1"}' \

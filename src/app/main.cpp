@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 
+#include "appcore/program_folder.h"
 #include "gui/main_window.h"
 #include "gui/qt_ui.h"
 #include "gui/running_copy.h"
@@ -17,21 +18,13 @@
 #include "shell/settings.h"
 #include "shell/single_instance.h"
 
-namespace {
-
-// The program folder holds settings.ini, the table files and the stores: the
-// executable's folder unless KOVRA_HOME names another.
-QString programFolder() {
-    const QString home = qEnvironmentVariable("KOVRA_HOME");
-    return home.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(home).absolutePath();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    const QString folder = programFolder();
-    const QString logFolder = QDir::currentPath();
+    // Portable beside the executable, KOVRA_HOME, or the per-user folder.
+    const kovra::ProgramFolder place = kovra::locateProgramFolder(QCoreApplication::applicationDirPath());
+    const QString folder = place.folder;
+    const QString logFolder = place.logFolder;
+    if (place.kind == kovra::ProgramFolder::Kind::PerUser) QDir().mkpath(folder);
 
     kovra::Settings settings(folder);
     kovra::RealClock clock;
@@ -46,6 +39,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kovra-setup: the running copy on %s was brought to the front\n",
                          qPrintable(QDir::toNativeSeparators(folder)));
         return 1;
+    }
+
+    // A desktop installation's first start: the folder gets the complete
+    // settings.ini and the seven empty tables, so the window opens ready.
+    try {
+        kovra::preparePerUserFolder(place);
+    } catch (const std::exception& e) {
+        startUi.message(kovra::errorText(e));
     }
 
     try {

@@ -7,6 +7,7 @@
 #include "fav/fav_codelist_procedures.h"
 #include "fav/fav_dumps.h"
 #include "fav/fav_logo.h"
+#include "report/code_list_prints.h"
 #include "shell/app.h"
 #include "shell/session.h"
 #include "tables/table_procedures.h"
@@ -179,7 +180,7 @@ void tabButtons(Registry& r) {
     kupci.add(QStringLiteral("Dodaj novog"), 99);
     kupci.add(QStringLiteral("Prepravi"), 99);
     kupci.add(QStringLiteral("Snimi u fajl"), 99);
-    kupci.add(QStringLiteral("Stampanje"), 100);
+    kupci.add(QStringLiteral("Stampanje"), 100, PrintCustomerList);
     kupci.add(QStringLiteral("Obrisi sve"), kNone, deleteAll(&Tables::f_kupci));
 
     Rows grupe{r, Family::Both, QStringLiteral("Grupe - Odjeljenja")};
@@ -208,7 +209,7 @@ void tabButtons(Registry& r) {
     robe.add(QStringLiteral("Export PLU"), kNone);
     robe.add(QStringLiteral("Import PLU"), 99);
     robe.add(QStringLiteral("Import Baze"), kNone);
-    robe.add(QStringLiteral("Stampanje"), 100);
+    robe.add(QStringLiteral("Stampanje"), 100, PrintArticleList);
     robe.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_roba));
 
     Rows nivelacija{r, Family::Both, QStringLiteral("Nivelacija")};

@@ -5,10 +5,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "access/accounts.h"
 #include "access/logon.h"
 #include "appcore/app_context.h"
 #include "appcore/device_finding.h"
 #include "appcore/menu_registry.h"
+#include "appcore/program_folder.h"
 #include "cli/cli_ui.h"
 #include "fav/fav_answers.h"
 #include "link/device_scan.h"
@@ -49,11 +51,26 @@ bool takeValue(const QStringList& args, qsizetype& i, const QString& name, QStri
     return true;
 }
 
-int list(std::FILE* out) {
+// Every entry with its family, path, level and whether it is built; the last
+// column says whether the logged-on level may run it ("allowed") or the
+// rights check would ask for a logon first ("logon needed"). The level is
+// that of --login's account, checked as the logon checks it; without
+// --login nobody is logged on.
+int list(const CliCommand& command, std::FILE* out) {
+    int userLevel = 104;  // "Nepoznat"
+    if (command.login) {
+        const AccountMatch m = matchAccount(command.loginName.trimmed(), command.loginPassword.trimmed());
+        if (!m.nameKnown || !m.passwordOk) {
+            fail(QStringLiteral("--login: unknown name or wrong password"));
+            return kExitRefused;
+        }
+        userLevel = m.level;
+    }
     for (const Entry& e : menuRegistry())
         print(out, familyName(e.family) + u'\t' + e.path + u'\t' +
                        (e.level < 0 ? QStringLiteral("-") : QString::number(e.level)) + u'\t' +
-                       (e.built() ? QStringLiteral("built") : QStringLiteral("not built")));
+                       (e.built() ? QStringLiteral("built") : QStringLiteral("not built")) + u'\t' +
+                       (e.level < 0 || e.level >= userLevel ? QStringLiteral("allowed") : QStringLiteral("logon needed")));
     return kExitDone;
 }
 
@@ -165,7 +182,8 @@ Outcome runOne(App& app, CliUi& ui, const Entry& entry) {
     return outcome;
 }
 
-int run(const CliCommand& command, const QString& home, CliUi& ui) {
+int run(const CliCommand& command, const ProgramFolder& place, CliUi& ui) {
+    const QString& home = place.folder;
     const Registry registry = menuRegistry();
     for (const QString& path : command.paths) {
         if (!findEntry(registry, path, 3)) {
@@ -177,7 +195,7 @@ int run(const CliCommand& command, const QString& home, CliUi& ui) {
     FolderLock lock(home);
     if (const int refused = takeFolderLock(lock, command, home)) return refused;
 
-    AppContext context(home, ui, QDir::currentPath());
+    AppContext context(home, ui, place.logFolder);
     App& app = context.app();
     guarded(app, [&] { context.create(); });
     guarded(app, [&] { app.log.LogWrite(QStringLiteral("Start KovraCash_Setup")); });
@@ -229,9 +247,9 @@ QString findingLine(const PortFinding& p) {
 
 // Stores what the comm dialog would for the device found (the step the
 // window's comm dialog shares).
-int applyFinding(const CliCommand& command, const QString& home, const PortFinding& found, std::FILE* out) {
+int applyFinding(const CliCommand& command, const ProgramFolder& place, const PortFinding& found, std::FILE* out) {
     CliUi ui(command.answers, out, command.json);
-    AppContext context(home, ui, QDir::currentPath());
+    AppContext context(place.folder, ui, place.logFolder);
     App& app = context.app();
     QStringList failed;
     // A switch whose port cannot be opened raises; guarded shows its text.
@@ -249,7 +267,8 @@ int applyFinding(const CliCommand& command, const QString& home, const PortFindi
 // takes no folder lock: a port another program holds is reported busy by
 // the port's own lock and never opened. --apply writes settings, so it
 // takes the folder lock as run does.
-int detect(const CliCommand& command, const QString& home, std::FILE* out) {
+int detect(const CliCommand& command, const ProgramFolder& place, std::FILE* out) {
+    const QString& home = place.folder;
     FolderLock lock(home);
     if (command.detectApply) {
         if (const int refused = takeFolderLock(lock, command, home)) return refused;
@@ -290,7 +309,7 @@ int detect(const CliCommand& command, const QString& home, std::FILE* out) {
     }
     const PortFinding* found = result.firstFound();
     if (!found) return kExitNoDevice;
-    if (command.detectApply) return applyFinding(command, home, *found, out);
+    if (command.detectApply) return applyFinding(command, place, *found, out);
     return kExitDone;
 }
 
@@ -361,12 +380,20 @@ QString cliUsage() {
         "                 [--answer TEXT]... [--tick PATH]... [--keep-going] [--json]\n"
         "                 [--wait SECONDS] COMMAND\n"
         "commands: init | list | forms | run PATH [run PATH ...] | detect [--all] [--apply]\n"
+        "  list:   every menu item and button: family, path, rights level, built or\n"
+        "          not, and \"allowed\" or \"logon needed\" for the --login account\n"
+        "          (nobody without --login)\n"
+        "  run:    runs the entries in order; --answer texts answer their dialogs in\n"
+        "          order (a form as a JSON object, @cancel cancels)\n"
         "  detect: looks for a device on every port, one line per port; --all goes on\n"
         "          past the first device; --apply stores the first device's port, speed\n"
         "          and family in settings.ini; exit 0 when a device was found, 1 otherwise\n"
         "exit codes: 0 done, 1 init could not write, 2 bad arguments or unknown entry,\n"
         "            3 not built yet, 4 failed, 5 cancelled, 6 refused,\n"
-        "            7 another program works on the folder\n");
+        "            7 another program works on the folder\n"
+        "program folder: --home DIR; else the executable's folder when settings.ini\n"
+        "lies there; else $KOVRA_HOME; else $XDG_DATA_HOME/kovra-setup (made with its\n"
+        "settings.ini and empty tables on first use)\n");
 }
 
 int runCliCommand(const CliCommand& command, const QString& programFolder, std::FILE* out) {
@@ -380,18 +407,22 @@ int runCliCommand(const CliCommand& command, const QString& programFolder, std::
         std::fputs(qPrintable(cliUsage()), stderr);
         return finish(kExitUsage);
     }
-    QString home = command.home;
-    if (home.isEmpty()) home = qEnvironmentVariable("KOVRA_HOME");
-    if (home.isEmpty()) home = programFolder;
-    home = QDir(home).absolutePath();
+    const ProgramFolder place = locateProgramFolder(programFolder, command.home);
+    const QString home = place.folder;
 
-    if (command.command == QStringLiteral("list")) return list(out);
+    if (command.command == QStringLiteral("list")) return list(command, out);
     if (command.command == QStringLiteral("forms")) return forms(out);
     if (command.command == QStringLiteral("init")) return init(command, home, out);
-    if (command.command == QStringLiteral("detect")) return finish(detect(command, home, out));
+    try {
+        preparePerUserFolder(place);
+    } catch (const Error& e) {
+        fail(e.text());
+        return finish(kExitInitFailed);
+    }
+    if (command.command == QStringLiteral("detect")) return finish(detect(command, place, out));
     CliUi ui(command.answers, out, command.json);
     ui.setTicks(command.ticks);
-    return finish(run(command, home, ui));
+    return finish(run(command, place, ui));
 }
 
 }  // namespace kovra

@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include "report/printed_list.h"
+
 namespace kovra {
 namespace {
 const QString kCancel = QStringLiteral("@cancel");
@@ -130,6 +132,15 @@ std::optional<QString> CliUi::chooseFolder(const QString& caption, const QString
 void CliUi::balloon(const QString& title, const QString& t) {
     event(QStringLiteral("balloon"), escape(title) + QStringLiteral(" | ") + escape(t),
           {{QStringLiteral("title"), title}, {QStringLiteral("text"), t}});
+}
+
+void CliUi::showPrintout(const Printout& printout) {
+    const std::optional<QString> path =
+        saveFile(QStringLiteral("PDF (*.pdf)"), printout.title + QStringLiteral(".pdf"));
+    if (!path) return;
+    writePrintoutPdf(printout, *path);  // a file that cannot be written raises
+    event(QStringLiteral("printout"), escape(printout.title) + QStringLiteral(" -> ") + escape(*path),
+          {{QStringLiteral("title"), printout.title}, {QStringLiteral("file"), *path}});
 }
 
 // No picture box here: one line says what it would show.

@@ -35,6 +35,9 @@ public:
     void progressWindow(bool, int, int) override {}
     void balloon(const QString& title, const QString& text) override;
     void showLogo(const QByteArray& bmpBytes) override;
+    // No preview here: the list is written as a PDF to the path the next
+    // file answer gives.
+    void showPrintout(const Printout& printout) override;
     void processMessages() override {}
     bool ticked(const QString& path) const override { return ticks_.contains(path); }
 

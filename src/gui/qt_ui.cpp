@@ -17,6 +17,7 @@
 #include <QTextCursor>
 
 #include "gui/desktop_notice.h"
+#include "gui/print_preview.h"
 
 namespace kovra {
 
@@ -220,6 +221,11 @@ void QtUi::showLogo(const QByteArray& bmpBytes) {
         picture = picture.scaled(box, Qt::KeepAspectRatio, Qt::FastTransformation);
     w_.image1->setPixmap(picture);
     w_.image1->repaint();
+}
+
+void QtUi::showPrintout(const Printout& printout) {
+    if (autoAnswered(Box::Printout, printout.title)) return;
+    showPrintPreview(parent(), printout, [this](const QString& text) { errorMessage(text); });
 }
 
 bool QtUi::ticked(const QString& path) const {

@@ -45,7 +45,8 @@ public:
         SaveFile,
         OpenFile,
         ChooseFolder,
-        Balloon
+        Balloon,
+        Printout  // the print preview; its text is the list's title
     };
     struct Answer {
         bool yes = false;             // Confirm
@@ -128,6 +129,7 @@ public:
     bool ticked(const QString& path) const override;
     void showLogo(const QByteArray& bmpBytes) override;
     void stopButton(bool enabled) override;
+    void showPrintout(const Printout& printout) override;
     // A check box of a tab or panel that procedures read by its path.
     void addBox(const QString& path, QAbstractButton* box) { boxes_.insert(path, box); }
 

@@ -4,7 +4,10 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+
+class QPagedPaintDevice;
 
 namespace kovra {
 
@@ -27,6 +30,16 @@ struct Form {
 inline const QString kMemoLogBox = QStringLiteral("Panel/Pisi memo log");
 inline const QString kPluLogBox = QStringLiteral("Panel/Pisi PLU memo log");
 QStringList windowBoxes();  // every path above, in the window's order
+
+// A printable list made by a procedure: its title and how its pages are
+// painted, so that one layout serves the print preview, a printer and a PDF
+// file alike. `paint` draws every page on the device it is given, starting
+// with the first.
+struct Printout {
+    QString title;
+    bool landscape = false;  // the page turned: for lists too wide for A4 upright
+    std::function<void(QPagedPaintDevice&)> paint;
+};
 
 // Everything a procedure may show or ask. Procedures never touch widgets:
 // the window, kovra-cli and the tests each give their own Ui.
@@ -58,6 +71,9 @@ public:
     // "Prekid upisa" is live only while a multi-article write runs: the
     // write enables it at its start and disables it at its end.
     virtual void stopButton(bool enabled) { (void)enabled; }
+    // A printable list to show for printing (the window's print preview);
+    // a Ui that cannot show one ignores it.
+    virtual void showPrintout(const Printout& printout) { (void)printout; }
 };
 
 }  // namespace kovra

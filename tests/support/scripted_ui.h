@@ -59,6 +59,13 @@ public:
     // Records each change of "Prekid upisa" in stopButtonStates.
     void stopButton(bool enabled) override { stopButtonStates << enabled; }
     QList<bool> stopButtonStates;
+    // Records a "printout" event with the title and keeps the printout, so a
+    // test can paint its pages (to a PDF, for one).
+    void showPrintout(const Printout& printout) override {
+        events.append({QStringLiteral("printout"), printout.title});
+        printouts << printout;
+    }
+    QList<Printout> printouts;
 
     QList<Event> events;
     QStringList memo1Lines, memo2Lines;  // what each memo holds now

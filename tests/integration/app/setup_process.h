@@ -1,7 +1,7 @@
 #pragma once
 // kovra-setup started as a user starts it: the program folder in KOVRA_HOME,
-// the current folder (where the activity log goes) the same, the offscreen
-// platform.
+// the current folder the same (the activity log goes to the program folder),
+// the offscreen platform.
 #include <QCoreApplication>
 #include <QDate>
 #include <QProcess>
@@ -24,7 +24,7 @@ inline void startSetup(QProcess& p, const QString& home) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("KOVRA_HOME"), home);
     p.setProcessEnvironment(env);
-    p.setWorkingDirectory(home);  // the activity log goes to the current folder
+    p.setWorkingDirectory(home);  // as a user in the program folder would
     p.start(QStringLiteral(KOVRA_SETUP_PATH), {});
 }
 

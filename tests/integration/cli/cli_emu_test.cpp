@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QProcess>
 
 #include "integration/cli/cli_run.h"
 
@@ -134,15 +135,25 @@ TEST(CliCommands, ListShowsBothMenusTabsAndPanel) {
     TempFolder folder;
     const CliRun r = runCli(folder.path(), {QStringLiteral("list")});
     ASSERT_EQ(r.exitCode, 0);
-    for (const QString& row : {QStringLiteral("VNT\tSifarnici/Citanje poreskih stopa\t101\tbuilt"),
-                               QStringLiteral("FAV\tSifarnici/Citanje poreskih stopa\t99\tbuilt"),
-                               QStringLiteral("FAV\tSistem/Upisi vlasnicku lozinku\t98\tbuilt"),
-                               QStringLiteral("VNT+FAV\tLogovanje/Log Off\t-\tbuilt"),
-                               QStringLiteral("VNT+FAV\tRobe - Atrikli/Upisi sve\t99\tbuilt"),
-                               QStringLiteral("VNT+FAV\tRobe - Atrikli/Obrisi sve\t99\tbuilt"),
-                               QStringLiteral("VNT+FAV\tPanel/Export\t98\tnot built"),
-                               QStringLiteral("VNT+FAV\tPanel/Isprazni tabele\t98\tbuilt")})
+    for (const QString& row : {QStringLiteral("VNT\tSifarnici/Citanje poreskih stopa\t101\tbuilt\tlogon needed"),
+                               QStringLiteral("FAV\tSifarnici/Citanje poreskih stopa\t99\tbuilt\tlogon needed"),
+                               QStringLiteral("FAV\tSistem/Upisi vlasnicku lozinku\t98\tbuilt\tlogon needed"),
+                               QStringLiteral("VNT+FAV\tLogovanje/Log Off\t-\tbuilt\tallowed"),
+                               QStringLiteral("VNT+FAV\tRobe - Atrikli/Upisi sve\t99\tbuilt\tlogon needed"),
+                               QStringLiteral("VNT+FAV\tRobe - Atrikli/Obrisi sve\t99\tbuilt\tlogon needed"),
+                               QStringLiteral("VNT+FAV\tPanel/Export\t98\tnot built\tlogon needed"),
+                               QStringLiteral("VNT+FAV\tPanel/Isprazni tabele\t98\tbuilt\tlogon needed")})
         EXPECT_TRUE(r.lines.contains(row)) << row.toStdString();
+    // A technician's account may run what its level reaches; a wrong
+    // password lists nothing.
+    const CliRun servis = runCli(folder.path(), {QStringLiteral("--login"), credentials(QStringLiteral("SERVIS1")),
+                                                 QStringLiteral("list")});
+    ASSERT_EQ(servis.exitCode, 0) << servis.errors.toStdString();
+    EXPECT_TRUE(servis.lines.contains(QStringLiteral("VNT\tSifarnici/Citanje poreskih stopa\t101\tbuilt\tallowed")));
+    EXPECT_TRUE(servis.lines.contains(QStringLiteral("VNT+FAV\tRobe - Atrikli/Stampanje\t100\tbuilt\tallowed")));
+    const CliRun wrong = runCli(folder.path(), {QStringLiteral("--login"), QStringLiteral("SERVIS1:nije"), QStringLiteral("list")});
+    EXPECT_EQ(wrong.exitCode, 6);
+    EXPECT_TRUE(wrong.lines.isEmpty());
 
     const CliRun forms = runCli(folder.path(), {QStringLiteral("forms")});
     EXPECT_TRUE(forms.lines.contains(QStringLiteral("TF_Logon {\"Auto Login\":\"0\",\"Caption\":\"\",\"Ime\":\"\",\"Lozinka\":\"\"}")));
@@ -221,6 +232,77 @@ TEST(CliAgainstEmulator, FavIbsaItemsShareTheStoreWithTheVntOnes) {
                               QStringLiteral("run"), QStringLiteral("Sistem/Ocitaj IBSA broj")});
     EXPECT_TRUE(vnt.lines.contains(QStringLiteral("information: IBSA = 6543210987654321")))
         << vnt.lines.join(u'|').toStdString();
+}
+
+// A printed list from a script: the PDF goes where the file answer says; a
+// cancelled answer writes nothing, and a path that cannot be written fails
+// the run with the file's text instead of passing as printed.
+TEST(CliAgainstEmulator, PrintedListIsWrittenAsPdfToTheAnsweredPath) {
+    Home h;
+    h.startDevice("vnt");
+    const QString pdf = h.folder.file(QStringLiteral("artikli.pdf"));
+    const QString bad = h.folder.file(QStringLiteral("nema/artikli.pdf"));
+    struct Case {
+        const char* name;
+        QString entry;
+        QString answer;
+        int exitCode;
+        QString lastLine;
+        bool written;
+    };
+    const QList<Case> cases = {
+        {"articles", QStringLiteral("Robe - Atrikli/Stampanje"), pdf, 0,
+         QStringLiteral("printout: Lista artikala fiskalne kase -> ") + pdf, true},
+        {"customers", QStringLiteral("VP Klijenti - Kupci/Stampanje"), pdf, 0,
+         QStringLiteral("printout: Lista kupaca -> ") + pdf, true},
+        {"cancelled", QStringLiteral("Robe - Atrikli/Stampanje"), QStringLiteral("@cancel"), 0,
+         QStringLiteral("file: PDF (*.pdf) -> @cancel"), false},
+        {"unwritable", QStringLiteral("Robe - Atrikli/Stampanje"), bad, 4, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(pdf);
+        const CliRun r = h.run({QStringLiteral("--login"), credentials(QStringLiteral("SERVIS1")), QStringLiteral("--answer"),
+                                c.answer, QStringLiteral("run"), c.entry});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.lines.join(u'|').toStdString() << r.errors.toStdString();
+        if (c.lastLine.isEmpty())
+            EXPECT_TRUE(r.lines.last().startsWith(QStringLiteral("message: ")) && r.lines.last().contains(bad))
+                << r.lines.join(u'|').toStdString();
+        else
+            EXPECT_EQ(r.lines.last(), c.lastLine) << r.lines.join(u'|').toStdString();
+        EXPECT_EQ(h.folder.read(QStringLiteral("artikli.pdf")).startsWith("%PDF"), c.written);
+        EXPECT_FALSE(QFile::exists(bad));
+    }
+}
+
+TEST(CliCommands, HelpPrintsTheUsageOfBothPrograms) {
+    TempFolder folder;
+    struct Case {
+        QString program;
+        QString firstLine;
+        QStringList mentions;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral(KOVRA_CLI_PATH), QStringLiteral("usage: kovra-cli [--home DIR] [--family vnt|fav] [--login NAME:PASSWORD]"),
+         {QStringLiteral("logon needed"), QStringLiteral("XDG_DATA_HOME")}},
+        {QStringLiteral(KOVRA_EMU_PATH), QStringLiteral("Usage: ") + QStringLiteral(KOVRA_EMU_PATH) + QStringLiteral(" [options]"),
+         {QStringLiteral("--family <vnt|fav>"), QStringLiteral("--faults <SPEC>")}},
+    };
+    for (const Case& c : cases) {
+        for (const QString& option : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+            SCOPED_TRACE((c.program + u' ' + option).toStdString());
+            QProcess p;
+            p.setWorkingDirectory(folder.path());
+            p.start(c.program, {option});
+            ASSERT_TRUE(p.waitForFinished(30000));
+            EXPECT_EQ(p.exitCode(), 0);
+            const QStringList out = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+            EXPECT_EQ(out.first(), c.firstLine);
+            for (const QString& m : c.mentions) EXPECT_TRUE(out.join(u'\n').contains(m)) << m.toStdString();
+            EXPECT_EQ(p.readAllStandardError(), QByteArray());
+        }
+    }
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
 
 }  // namespace

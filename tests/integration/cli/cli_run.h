@@ -22,7 +22,7 @@ struct CliRun {
 
 inline CliRun runCli(const QString& home, const QStringList& args, int timeoutMs = 60000) {
     QProcess p;
-    p.setWorkingDirectory(home);  // the activity log goes to the current folder
+    p.setWorkingDirectory(home);  // as a user in the program folder would
     p.start(QStringLiteral(KOVRA_CLI_PATH), QStringList{QStringLiteral("--home"), home} + args);
     CliRun r;
     if (!p.waitForFinished(timeoutMs)) {

@@ -20,12 +20,13 @@ struct CliRun {
     QString errors;
 };
 
-inline CliRun runCli(const QString& home, const QStringList& args) {
+// `timeoutMs` is for the runs that take minutes by their prescribed pauses.
+inline CliRun runCli(const QString& home, const QStringList& args, int timeoutMs = 60000) {
     QProcess p;
     p.setWorkingDirectory(home);  // the activity log goes to the current folder
     p.start(QStringLiteral(KOVRA_CLI_PATH), QStringList{QStringLiteral("--home"), home} + args);
     CliRun r;
-    if (!p.waitForFinished(60000)) {
+    if (!p.waitForFinished(timeoutMs)) {
         p.kill();
         p.waitForFinished();
         return r;
@@ -61,7 +62,7 @@ struct Home {
                                         more);
         ASSERT_FALSE(slave.isEmpty()) << emu.errors().toStdString();
     }
-    CliRun run(const QStringList& args) { return runCli(folder.path(), args); }
+    CliRun run(const QStringList& args, int timeoutMs = 60000) { return runCli(folder.path(), args, timeoutMs); }
 };
 
 // "NAME:PASSWORD" of an account of the technicians' list.

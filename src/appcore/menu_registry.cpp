@@ -3,6 +3,7 @@
 #include "access/logon.h"
 #include "appcore/comm_settings_procedure.h"
 #include "codelists/article_writes.h"
+#include "codelists/article_reads.h"
 #include "fav/fav_admin.h"
 #include "fav/fav_codelist_procedures.h"
 #include "fav/fav_dumps.h"
@@ -191,15 +192,15 @@ void tabButtons(Registry& r) {
     grupe.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_grupe_roba));
 
     Rows robe{r, Family::Both, QStringLiteral("Robe - Atrikli")};
-    robe.add(QStringLiteral("Ocitaj robu od-do"), 100);
-    robe.add(QStringLiteral("Ocitaj sve"), 100);
+    robe.add(QStringLiteral("Ocitaj robu od-do"), 100, ArticlesOcitajRobuOdDo);
+    robe.add(QStringLiteral("Ocitaj sve"), 100, ArticlesOcitajSve);
     robe.add(QStringLiteral("Upisi Neupisano"), 100, ArticlesUpisiNeupisano);
     robe.add(QStringLiteral("Upisi robu od-do"), 100, ArticlesUpisiOdDo);
     robe.add(QStringLiteral("Upisi sve"), 99, ArticlesUpisiSve);
     robe.add(QStringLiteral("Dodaj novu"), 100, ArticlesDodajNovu);
     robe.add(QStringLiteral("Prepravi"), 100, ArticlesPrepravi);
-    robe.add(QStringLiteral("Ukloni "), 99);
-    robe.add(QStringLiteral("Ukloni od-do"), 100);
+    robe.add(QStringLiteral("Ukloni "), 99, ArticlesUkloni);
+    robe.add(QStringLiteral("Ukloni od-do"), 100, ArticlesUkloniOdDo);
     robe.add(QStringLiteral("Obrisi od-do"), 100, deleteArticleRange);
     // The stop flag is all the button does; the long writes test it.
     robe.add(QStringLiteral("Prekid upisa"), kNone, [](App& app) {

@@ -402,13 +402,20 @@ void favDeleteArticle(App& app, int number) {
     Session& s = app.s;
     s.article.number = number;
     s.article.name.clear();
-    if (tablesOpen(app) && !app.db->f_roba.isEmpty()) {
-        deleteRow(app.db->f_roba, app.db->FID_ROBA, f_roba::F_SIFRA_ROBE, number);
-        app.db->f_roba.mergeChangeLog();
-    }
     favCommand116(app);
     app.clock.pause(100);
+    // The local row is left to the read-back: its "missing" answer drops the
+    // row. A device that does not answer may still hold the article, so the
+    // row stays, no longer confirmed.
+    s.CmdDone = false;
     favCommand115(app, number);
+    if (!(s.CmdDone && s.article.number == number) && tablesOpen(app)) {
+        Tables& db = *app.db;
+        if (storeRow(
+                db.f_roba, db.FID_ROBA, f_roba::F_SIFRA_ROBE, number,
+                [](Table& t) { t.setInteger(f_roba::F_NW, 1); }, WhenMissing::Skip) == StoreResult::Edited)
+            db.f_roba.mergeChangeLog();
+    }
     if (tablesOpen(app) && !app.db->f_roba.isEmpty())
         app.db->f_roba.findNearest(QVariantList{app.db->FID_ROBA, number});
 }

@@ -46,7 +46,9 @@ void favRefreshOperator(App& app);
 Outcome favEnterCustomer(App& app, Form& form);
 // Reads the five header lines into f_objekat (rights level 99 checked here).
 Outcome favReadHeaderIntoTable(App& app);
-// Deletes article `number` locally and in the device, then reads it back.
+// Deletes article `number` in the device, then reads it back: the local row
+// goes when the device reports the place empty, and stays marked F_NW = 1
+// when the read-back goes unanswered.
 void favDeleteArticle(App& app, int number);
 
 // Writes one article as typed (116), reads it back (115) and confirms it by

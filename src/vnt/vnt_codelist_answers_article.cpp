@@ -87,6 +87,9 @@ void parseArticleAnswer(App& app) {
                      QStringLiteral(" nije izvrsena"));
         reportFreePlaces(app, answer);
         s.CmdLabel.clear();
+        // The device holds no article there (or no further one): number 0
+        // tells the reads an empty place from an answer that never came.
+        s.article.number = 0;
         return;
     }
     if (answer.n() == 6 && first == 'P') {

@@ -20,6 +20,7 @@ struct CliRun {
     QString errors;
 };
 
+// `timeoutMs` is for the runs that take minutes by their prescribed pauses.
 inline CliRun runCli(const QString& home, const QStringList& args, int timeoutMs = 60000) {
     QProcess p;
     p.setWorkingDirectory(home);  // as a user in the program folder would
@@ -61,7 +62,7 @@ struct Home {
                                         more);
         ASSERT_FALSE(slave.isEmpty()) << emu.errors().toStdString();
     }
-    CliRun run(const QStringList& args) { return runCli(folder.path(), args); }
+    CliRun run(const QStringList& args, int timeoutMs = 60000) { return runCli(folder.path(), args, timeoutMs); }
 };
 
 // "NAME:PASSWORD" of an account of the technicians' list.

@@ -125,14 +125,15 @@ TEST(VntArticleAnswer, NotFoundAndAcknowledgements) {
         QString label;
         QStringList memo;
         bool done;
+        int number;  // the current article number afterwards: 0 says "no article there"
     } cases[] = {
         {"F,0042", kStatusOk, kRead,
-         {"Funkcija 107_R, CITANJE ARTIKLA, SIFRA=59 nije izvrsena", "Ostalo slobodno 42 artikala \r\n"}, false},
+         {"Funkcija 107_R, CITANJE ARTIKLA, SIFRA=59 nije izvrsena", "Ostalo slobodno 42 artikala \r\n"}, false, 0},
         {"P,7099", kStatusOk, QStringLiteral("_P, UPIS ARTIKLA, SIFRA=9"),
-         {"Funkcija 107_P, UPIS ARTIKLA, SIFRA=9 izvrsena uspjesno!", "Ostalo slobodno 7099 artikala \r\n"}, true},
-        {"X,0001", kStatusOk, kRead, {"Artikl 9 nije nadjen-Komanda nije izvrsena"}, false},
+         {"Funkcija 107_P, UPIS ARTIKLA, SIFRA=9 izvrsena uspjesno!", "Ostalo slobodno 7099 artikala \r\n"}, true, 9},
+        {"X,0001", kStatusOk, kRead, {"Artikl 9 nije nadjen-Komanda nije izvrsena"}, false, 9},
         // Without four figures the number of free places is not made up.
-        {"F,00x2", kStatusOk, kRead, {"Funkcija 107_R, CITANJE ARTIKLA, SIFRA=59 nije izvrsena"}, false},
+        {"F,00x2", kStatusOk, kRead, {"Funkcija 107_R, CITANJE ARTIKLA, SIFRA=59 nije izvrsena"}, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data.toStdString());
@@ -141,6 +142,7 @@ TEST(VntArticleAnswer, NotFoundAndAcknowledgements) {
         f.exchange(107, c.data, c.label, c.status);
         EXPECT_EQ(f.memo2(), c.memo);
         EXPECT_EQ(f.s.CmdDone, c.done);
+        EXPECT_EQ(f.s.article.number, c.number);
         EXPECT_TRUE(f.s.CmdLabel.isEmpty());
         EXPECT_TRUE(f.s.AnswerText.isEmpty());
         EXPECT_EQ(f.tables.f_roba.recordCount(), 0);

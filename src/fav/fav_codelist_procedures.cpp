@@ -281,16 +281,18 @@ Outcome FavUpisOperatera(App& app) {
 }
 
 void favRefreshOperator(App& app) {
-    if (tablesOpen(app) && !app.db->f_operateri.isEmpty()) {
+    Session& s = app.s;
+    const int number = s.op.number;
+    // The local row goes only when the device says it holds no such
+    // operator; an answer replaces it, and no answer leaves it as it is.
+    s.CmdDone = false;
+    s.fav.entryMissing = false;
+    favCommand117(app, number);
+    if (s.CmdDone && s.fav.entryMissing && tablesOpen(app)) {
         Tables& db = *app.db;
-        if (db.f_operateri.locate(QStringList{f_operateri::F_ID_KASE, f_operateri::F_SIFRA_OPERATERA},
-                                  QVariantList{db.FID_OPERATERA, app.s.op.number})) {
-            db.f_operateri.deleteRecord();
+        if (deleteRow(db.f_operateri, db.FID_OPERATERA, f_operateri::F_SIFRA_OPERATERA, number))
             db.f_operateri.mergeChangeLog();
-        }
-        db.reopen(db.f_operateri);
     }
-    favCommand117(app, app.s.op.number);
     app.clock.delay(50);
 }
 
@@ -353,15 +355,26 @@ Outcome favEnterCustomer(App& app, Form& form) {
     c.ibk = checked.values->ibk;
     favCommand126(app, c);
     app.clock.delay(100);
-    if (tablesOpen(app) && !app.db->f_kupci.isEmpty()) {
+    // The read-back decides what happens to the local rows: the device's
+    // answer replaces the row of the number and drops older copies of the
+    // same IBK; a "no such customer" drops the row of the number; no answer
+    // keeps every row.
+    const int number = c.number;
+    const QString ibk = c.ibk;
+    app.s.CmdDone = false;
+    app.s.fav.entryMissing = false;
+    favCommand125(app, number, QStringLiteral("9999999999999"));
+    if (app.s.CmdDone && tablesOpen(app)) {
         Tables& db = *app.db;
-        if (db.f_kupci.locate(QStringList{f_kupci::F_ID_KASE, f_kupci::F_IBO_KUPCA}, QVariantList{db.FID_KUPACA, c.ibk})) {
-            db.f_kupci.deleteRecord();
-            db.f_kupci.mergeChangeLog();
+        Table& t = db.f_kupci;
+        if (app.s.fav.entryMissing) {
+            deleteRow(t, db.FID_KUPACA, f_kupci::F_SIFRA_KUPCA, number);
+        } else if (t.locate(QStringList{f_kupci::F_ID_KASE, f_kupci::F_SIFRA_KUPCA}, QVariantList{db.FID_KUPACA, number}) &&
+                   t.asString(f_kupci::F_IBO_KUPCA).trimmed() == ibk.trimmed()) {
+            deleteOtherRowsWith(t, db.FID_KUPACA, f_kupci::F_SIFRA_KUPCA, number, f_kupci::F_IBO_KUPCA, ibk);
         }
-        db.reopen(db.f_kupci);
+        t.mergeChangeLog();
     }
-    favCommand125(app, c.number, QStringLiteral("9999999999999"));
     return Outcome::Done;
 }
 

@@ -40,9 +40,12 @@ inline constexpr int kFavLastReadableArticle = 11999;
 Outcome favEditTaxRates(App& app);
 // Shows `form` as the caller filled it, checks it and writes the operator.
 Outcome favEnterOperator(App& app, Form& form);
-// Drops the local row of the current operator and reads it again.
+// Reads the current operator again (117): the answer replaces its local
+// row, a "no such operator" drops it, no answer keeps it.
 void favRefreshOperator(App& app);
-// Shows `form` as the caller filled it, writes the customer and reads it back.
+// Shows `form` as the caller filled it, writes the customer and reads it
+// back: the answer replaces the row of its number and drops other rows of
+// the same IBK, a "no such customer" drops the row, no answer keeps them.
 Outcome favEnterCustomer(App& app, Form& form);
 // Reads the five header lines into f_objekat (rights level 99 checked here).
 Outcome favReadHeaderIntoTable(App& app);

@@ -201,12 +201,15 @@ Outcome favEditTaxRates(App& app) {
     for (int i = 0; i < 4; ++i)
         if (!s.taxRateTexts[size_t(i)].isEmpty()) form.setField(TaxRateForm::me(i), s.taxRateTexts[size_t(i)]);
     if (!app.ui.showForm(form)) return Outcome::Cancelled;
-    // A rate text that is no number ("**.**") is the unset rate; the device
-    // keeps its own letters, so they are not sent.
-    for (int i = 0; i < 4; ++i) {
-        const auto rate = realNumber(form.field(TaxRateForm::me(i)).trimmed());
-        s.taxRates[size_t(i)] = rate ? *rate : kTaxRateUnset;
+    // Only "**.**" is the unset rate: a mistyped rate must not silently take
+    // a tax rate of the device out of use. The device keeps its own letters,
+    // so they are not sent.
+    const Checked<TaxRateEntry> checked = checkTaxRateForm(form);
+    if (!checked.ok()) {
+        app.ui.message(checked.message);
+        return Outcome::Cancelled;
     }
+    s.taxRates = checked.values->rates;
     favCommand108(app);
     return Outcome::Done;
 }

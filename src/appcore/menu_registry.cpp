@@ -2,6 +2,8 @@
 
 #include "access/logon.h"
 #include "appcore/comm_settings_procedure.h"
+#include "codelists/header_tab.h"
+#include "codelists/tax_tab.h"
 #include "fav/fav_admin.h"
 #include "fav/fav_codelist_procedures.h"
 #include "fav/fav_dumps.h"
@@ -153,14 +155,14 @@ void bothFamilies(Registry& r) {
 
 void tabButtons(Registry& r) {
     Rows objekat{r, Family::Both, QStringLiteral("Naziv Objekta")};
-    objekat.add(QStringLiteral("Ocitaj Objekat"), 99);
-    objekat.add(QStringLiteral("Prepravi"), 98);
+    objekat.add(QStringLiteral("Ocitaj Objekat"), 99, HeaderOcitajObjekat);
+    objekat.add(QStringLiteral("Prepravi"), 98, HeaderPrepravi);
     objekat.add(QStringLiteral("Snimi u fajl"), 99);
     objekat.add(QStringLiteral("Obrisi sve"), 98, deleteAll(&Tables::f_objekat));
 
     Rows stope{r, Family::Both, QStringLiteral("Poreske Stope")};
-    stope.add(QStringLiteral("Ocitaj stope"), 99);
-    stope.add(QStringLiteral("Prepravi"), 99);
+    stope.add(QStringLiteral("Ocitaj stope"), 99, TaxRatesOcitajStope);
+    stope.add(QStringLiteral("Prepravi"), 99, TaxRatesPrepravi);
     stope.add(QStringLiteral("Snimi u fajl"), 99);
     stope.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_por_stope));
 

@@ -383,7 +383,6 @@ Outcome favEnterCustomer(App& app, Form& form) {
 
 Outcome favReadHeaderIntoTable(App& app) {
     Session& s = app.s;
-    if (!s.CheckRights(99)) return Outcome::Refused;
     app.ui.memo2(QStringLiteral("CITANJE ZAGLAVLJA"));
     std::array<QString, 5> lines;
     for (int i = 0; i < 5; ++i) {

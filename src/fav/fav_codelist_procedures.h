@@ -47,7 +47,8 @@ void favRefreshOperator(App& app);
 // back: the answer replaces the row of its number and drops other rows of
 // the same IBK, a "no such customer" drops the row, no answer keeps them.
 Outcome favEnterCustomer(App& app, Form& form);
-// Reads the five header lines into f_objekat (rights level 99 checked here).
+// Reads the five header lines into f_objekat. The caller's registry row
+// checks the rights.
 Outcome favReadHeaderIntoTable(App& app);
 // Deletes article `number` locally and in the device, then reads it back.
 void favDeleteArticle(App& app, int number);

@@ -3,6 +3,7 @@
 #include "access/logon.h"
 #include "appcore/comm_settings_procedure.h"
 #include "codelists/header_tab.h"
+#include "codelists/operator_tab.h"
 #include "codelists/tax_tab.h"
 #include "fav/fav_admin.h"
 #include "fav/fav_codelist_procedures.h"
@@ -167,10 +168,12 @@ void tabButtons(Registry& r) {
     stope.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_por_stope));
 
     Rows operateri{r, Family::Both, QStringLiteral("Oprerateri ")};
-    operateri.add(QStringLiteral("Ocitaj kasu"), 99);
-    operateri.add(QStringLiteral("Prepravi Naziv"), 99);
-    operateri.add(QStringLiteral("Dodaj novog"), 99);
-    operateri.add(QStringLiteral("Prepravi lozinku"), 99);
+    operateri.add(QStringLiteral("Ocitaj kasu"), 99, OperatorsOcitajKasu);
+    operateri.add(QStringLiteral("Prepravi Naziv"), 99, OperatorsPrepraviNaziv);
+    operateri.add(QStringLiteral("Dodaj novog"), 99, OperatorsDodajNovog);
+    // VNT 101 has no FAV counterpart: the button serves the VNT family only.
+    Rows{r, Family::Vnt, QStringLiteral("Oprerateri ")}.add(QStringLiteral("Prepravi lozinku"), 99,
+                                                            OperatorsPrepraviLozinku);
     operateri.add(QStringLiteral("Snimi u fajl"), 99);
     operateri.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_operateri));
 

@@ -2,6 +2,7 @@
 
 #include "access/logon.h"
 #include "appcore/comm_settings_procedure.h"
+#include "codelists/customer_tab.h"
 #include "codelists/header_tab.h"
 #include "codelists/operator_tab.h"
 #include "codelists/tax_tab.h"
@@ -178,10 +179,10 @@ void tabButtons(Registry& r) {
     operateri.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_operateri));
 
     Rows kupci{r, Family::Both, QStringLiteral("VP Klijenti - Kupci")};
-    kupci.add(QStringLiteral("Ocitaj od  do"), kNone);
-    kupci.add(QStringLiteral("Upisi sve"), kNone);
-    kupci.add(QStringLiteral("Dodaj novog"), 99);
-    kupci.add(QStringLiteral("Prepravi"), 99);
+    kupci.add(QStringLiteral("Ocitaj od  do"), kNone, CustomersOcitajOdDo);
+    kupci.add(QStringLiteral("Upisi sve"), kNone, CustomersUpisiSve);
+    kupci.add(QStringLiteral("Dodaj novog"), 99, CustomersDodajNovog);
+    kupci.add(QStringLiteral("Prepravi"), 99, CustomersPrepravi);
     kupci.add(QStringLiteral("Snimi u fajl"), 99);
     kupci.add(QStringLiteral("Stampanje"), 100);
     kupci.add(QStringLiteral("Obrisi sve"), kNone, deleteAll(&Tables::f_kupci));

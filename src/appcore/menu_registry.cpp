@@ -3,6 +3,7 @@
 #include "access/logon.h"
 #include "appcore/comm_settings_procedure.h"
 #include "codelists/customer_tab.h"
+#include "codelists/group_tab.h"
 #include "codelists/header_tab.h"
 #include "codelists/operator_tab.h"
 #include "codelists/tax_tab.h"
@@ -188,9 +189,9 @@ void tabButtons(Registry& r) {
     kupci.add(QStringLiteral("Obrisi sve"), kNone, deleteAll(&Tables::f_kupci));
 
     Rows grupe{r, Family::Both, QStringLiteral("Grupe - Odjeljenja")};
-    grupe.add(QStringLiteral("Ocitaj kasu"), 100);
-    grupe.add(QStringLiteral("Upisi u kasu"), 99);
-    grupe.add(QStringLiteral("Prepravi"), kNone);
+    grupe.add(QStringLiteral("Ocitaj kasu"), 100, GroupsOcitajKasu);
+    grupe.add(QStringLiteral("Upisi u kasu"), 99, GroupsUpisiUKasu);
+    grupe.add(QStringLiteral("Prepravi"), kNone, GroupsPrepravi);
     grupe.add(QStringLiteral("Snimi u fajl"), 99);
     grupe.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_grupe_roba));
 

@@ -52,9 +52,9 @@ void readTaxRates(App& app) {
     }
 }
 
-// The tax index a department row's first character names: the Latin letters
-// or their Cyrillic look-alikes of code page 1251, case-sensitive.
-int departmentTaxIndex(const QString& row, int fontCharset) {
+}  // namespace
+
+int favDepartmentTaxIndex(const QString& row, int fontCharset) {
     if (row.isEmpty()) return 0;
     const QChar c = row.at(0);
     if (c == u'A') return 0;
@@ -70,6 +70,8 @@ int departmentTaxIndex(const QString& row, int fontCharset) {
     default: return 0;
     }
 }
+
+namespace {
 
 // One step of the range deletions: the deletion marker as the name, then the
 // read-back, whose "missing" answer drops the local row.
@@ -321,7 +323,7 @@ Outcome FavUnosGrupaRoba(App& app) {
     if (!app.ui.showForm(form)) return Outcome::Cancelled;
     for (int i = 0; i < kDepartments; ++i) {
         const QString row = form.field(GroupListForm::key(i + 1)).trimmed();
-        const int taxIndex = departmentTaxIndex(row, s.FontCharset);
+        const int taxIndex = favDepartmentTaxIndex(row, s.FontCharset);
         const QString name = row.mid(2);
         // favCommand112 sends an empty name as the 18 bytes 0xFF that empty
         // the department.

@@ -50,6 +50,10 @@ Outcome favEnterCustomer(App& app, Form& form);
 // Reads the five header lines into f_objekat. The caller's registry row
 // checks the rights.
 Outcome favReadHeaderIntoTable(App& app);
+// The tax index a department row's first character names: the Latin letters
+// A, E, J, K or their Cyrillic look-alikes of code page 1251, case-sensitive;
+// any other character gives 0.
+int favDepartmentTaxIndex(const QString& row, int fontCharset);
 // Deletes article `number` locally and in the device, then reads it back.
 void favDeleteArticle(App& app, int number);
 

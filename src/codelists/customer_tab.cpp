@@ -91,6 +91,9 @@ void readVntRange(App& app, const CodeRange& range) {
         app.ui.processMessages();
         if (n < range.to) app.clock.delay(100);
     }
+    // A run that ended at *to* must not leave its first customer as the end
+    // mark of a later single read, which would then report nothing.
+    s.vnt.FirstIBK.clear();
 }
 
 Form customerForm(App& app, bool fromCurrentRow) {

@@ -6,6 +6,7 @@
 #include "codelists/customer_tab.h"
 #include "procedures/codelists/tab_fixtures.h"
 #include "shell/forms.h"
+#include "vnt/vnt_codelist_procedures.h"
 
 namespace kovra::test {
 namespace {
@@ -118,6 +119,23 @@ TEST(CustomersOcitajOdDo, VntAsksOnlyToAndEndsAtTheFirstCustomerAgain) {
         EXPECT_EQ(f.heard, c.heard);
         EXPECT_EQ(rowsOf(f.db.f_kupci, f_kupci::F_SIFRA_KUPCA, kFields), c.rows);
     }
+}
+
+// A run that ends at *to* leaves no end mark behind: a later single read of
+// its first customer is answered, not taken for the end of a run.
+TEST(CustomersOcitajOdDo, VntRunEndingAtToLeavesNoMarkForASingleRead) {
+    VntTab f;
+    auto state = f.deviceState();
+    state.customers = {vntCustomer("4200000000011", "Prvi"), vntCustomer("4200000000022", "Drugi")};
+    f.setDeviceState(state);
+    f.ui.inputAnswers.enqueue(QStringLiteral("1"));
+    ASSERT_EQ(CustomersOcitajOdDo(f.app), Outcome::Done);
+    ASSERT_EQ(rowsOf(f.db.f_kupci, f_kupci::F_SIFRA_KUPCA, kFields), QStringList{QStringLiteral("1|Prvi|4200000000011")});
+
+    f.ui.inputAnswers.enqueue(QStringLiteral("4200000000011"));
+    EXPECT_EQ(VntCitanjeKupaca(f.app), Outcome::Done);
+    EXPECT_TRUE(f.s.CmdDone);
+    EXPECT_TRUE(f.s.AnswerText.startsWith(QStringLiteral("4200000000011"))) << f.s.AnswerText.toStdString();
 }
 
 void answerCustomerForm(ScriptedUi& ui, const QString& number, const QString& name, const QString& ibk) {

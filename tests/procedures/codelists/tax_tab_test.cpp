@@ -4,6 +4,7 @@
 
 #include "codelists/tax_tab.h"
 #include "procedures/codelists/tab_fixtures.h"
+#include "shell/entry_checks.h"
 #include "shell/forms.h"
 
 namespace kovra::test {
@@ -19,7 +20,7 @@ TEST(TaxRatesPrepravi, FavRateThatIsNoNumberWritesNothing) {
 
     EXPECT_EQ(TaxRatesPrepravi(f.app), Outcome::Cancelled);
 
-    EXPECT_EQ(f.ui.messages.size(), 1);
+    EXPECT_EQ(f.ui.messages, QStringList{notFloatText(QStringLiteral("l7"))});
     EXPECT_EQ(f.commands(), (QList<int>{107, 107, 107, 107}));
     EXPECT_EQ(f.device->state().value(u"taxRates").toArray(), (QJsonArray{1700, 65535, 500, 0}));
 }

@@ -4,6 +4,11 @@
 #include "appcore/comm_settings_procedure.h"
 #include "codelists/article_writes.h"
 #include "codelists/article_reads.h"
+#include "codelists/customer_tab.h"
+#include "codelists/group_tab.h"
+#include "codelists/header_tab.h"
+#include "codelists/operator_tab.h"
+#include "codelists/tax_tab.h"
 #include "fav/fav_admin.h"
 #include "fav/fav_codelist_procedures.h"
 #include "fav/fav_dumps.h"
@@ -156,38 +161,40 @@ void bothFamilies(Registry& r) {
 
 void tabButtons(Registry& r) {
     Rows objekat{r, Family::Both, QStringLiteral("Naziv Objekta")};
-    objekat.add(QStringLiteral("Ocitaj Objekat"), 99);
-    objekat.add(QStringLiteral("Prepravi"), 98);
+    objekat.add(QStringLiteral("Ocitaj Objekat"), 99, HeaderOcitajObjekat);
+    objekat.add(QStringLiteral("Prepravi"), 98, HeaderPrepravi);
     objekat.add(QStringLiteral("Snimi u fajl"), 99);
     objekat.add(QStringLiteral("Obrisi sve"), 98, deleteAll(&Tables::f_objekat));
 
     Rows stope{r, Family::Both, QStringLiteral("Poreske Stope")};
-    stope.add(QStringLiteral("Ocitaj stope"), 99);
-    stope.add(QStringLiteral("Prepravi"), 99);
+    stope.add(QStringLiteral("Ocitaj stope"), 99, TaxRatesOcitajStope);
+    stope.add(QStringLiteral("Prepravi"), 99, TaxRatesPrepravi);
     stope.add(QStringLiteral("Snimi u fajl"), 99);
     stope.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_por_stope));
 
     Rows operateri{r, Family::Both, QStringLiteral("Oprerateri ")};
-    operateri.add(QStringLiteral("Ocitaj kasu"), 99);
-    operateri.add(QStringLiteral("Prepravi Naziv"), 99);
-    operateri.add(QStringLiteral("Dodaj novog"), 99);
-    operateri.add(QStringLiteral("Prepravi lozinku"), 99);
+    operateri.add(QStringLiteral("Ocitaj kasu"), 99, OperatorsOcitajKasu);
+    operateri.add(QStringLiteral("Prepravi Naziv"), 99, OperatorsPrepraviNaziv);
+    operateri.add(QStringLiteral("Dodaj novog"), 99, OperatorsDodajNovog);
+    // VNT 101 has no FAV counterpart: the button serves the VNT family only.
+    Rows{r, Family::Vnt, QStringLiteral("Oprerateri ")}.add(QStringLiteral("Prepravi lozinku"), 99,
+                                                            OperatorsPrepraviLozinku);
     operateri.add(QStringLiteral("Snimi u fajl"), 99);
     operateri.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_operateri));
 
     Rows kupci{r, Family::Both, QStringLiteral("VP Klijenti - Kupci")};
-    kupci.add(QStringLiteral("Ocitaj od  do"), kNone);
-    kupci.add(QStringLiteral("Upisi sve"), kNone);
-    kupci.add(QStringLiteral("Dodaj novog"), 99);
-    kupci.add(QStringLiteral("Prepravi"), 99);
+    kupci.add(QStringLiteral("Ocitaj od  do"), kNone, CustomersOcitajOdDo);
+    kupci.add(QStringLiteral("Upisi sve"), kNone, CustomersUpisiSve);
+    kupci.add(QStringLiteral("Dodaj novog"), 99, CustomersDodajNovog);
+    kupci.add(QStringLiteral("Prepravi"), 99, CustomersPrepravi);
     kupci.add(QStringLiteral("Snimi u fajl"), 99);
     kupci.add(QStringLiteral("Stampanje"), 100, PrintCustomerList);
     kupci.add(QStringLiteral("Obrisi sve"), kNone, deleteAll(&Tables::f_kupci));
 
     Rows grupe{r, Family::Both, QStringLiteral("Grupe - Odjeljenja")};
-    grupe.add(QStringLiteral("Ocitaj kasu"), 100);
-    grupe.add(QStringLiteral("Upisi u kasu"), 99);
-    grupe.add(QStringLiteral("Prepravi"), kNone);
+    grupe.add(QStringLiteral("Ocitaj kasu"), 100, GroupsOcitajKasu);
+    grupe.add(QStringLiteral("Upisi u kasu"), 99, GroupsUpisiUKasu);
+    grupe.add(QStringLiteral("Prepravi"), kNone, GroupsPrepravi);
     grupe.add(QStringLiteral("Snimi u fajl"), 99);
     grupe.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_grupe_roba));
 

@@ -231,11 +231,13 @@ void favAnswer117(App& app) {
     const FavAnswer a(s);
     s.CmdDone = false;
     s.AnswerText.clear();
+    s.fav.entryMissing = false;
     if (!favAnswerCovers(app, a, 44)) return;
     const int number = a.d(0) + 1;
     s.op.number = number;
     const QByteArray raw = a.dataUntilNul(1, 18);
     if (!favPresent(raw)) {
+        s.fav.entryMissing = true;
         app.ui.memo2(QStringLiteral("Ne postoji operater broj ") + QString::number(number));
         s.CmdDone = true;
         s.AnswerText = favFormat("00", number);
@@ -267,6 +269,7 @@ void favAnswer125(App& app) {
     const FavAnswer a(s);
     s.CmdDone = false;
     s.AnswerText.clear();
+    s.fav.entryMissing = false;
     if (!favAnswerCovers(app, a, 108)) return;
     const int number = int(a.le16(0)) + 1;
     s.customer.number = number;
@@ -274,6 +277,7 @@ void favAnswer125(App& app) {
     const QString ibk = favRawText(s, ibkBytes);
     // The field's last byte is left out of the test.
     if (!favPresent(ibkBytes.left(12))) {
+        s.fav.entryMissing = true;
         app.ui.memo2(QStringLiteral("Ne postoji  kupac  broj ") + QString::number(number));
         s.AnswerText = favFormat("0000", number);
         s.CmdDone = true;

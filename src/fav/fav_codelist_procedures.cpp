@@ -52,9 +52,9 @@ void readTaxRates(App& app) {
     }
 }
 
-// The tax index a department row's first character names: the Latin letters
-// or their Cyrillic look-alikes of code page 1251, case-sensitive.
-int departmentTaxIndex(const QString& row, int fontCharset) {
+}  // namespace
+
+int favDepartmentTaxIndex(const QString& row, int fontCharset) {
     if (row.isEmpty()) return 0;
     const QChar c = row.at(0);
     if (c == u'A') return 0;
@@ -70,6 +70,8 @@ int departmentTaxIndex(const QString& row, int fontCharset) {
     default: return 0;
     }
 }
+
+namespace {
 
 // One step of the range deletions: the deletion marker as the name, then the
 // read-back, whose "missing" answer drops the local row.
@@ -201,12 +203,15 @@ Outcome favEditTaxRates(App& app) {
     for (int i = 0; i < 4; ++i)
         if (!s.taxRateTexts[size_t(i)].isEmpty()) form.setField(TaxRateForm::me(i), s.taxRateTexts[size_t(i)]);
     if (!app.ui.showForm(form)) return Outcome::Cancelled;
-    // A rate text that is no number ("**.**") is the unset rate; the device
-    // keeps its own letters, so they are not sent.
-    for (int i = 0; i < 4; ++i) {
-        const auto rate = realNumber(form.field(TaxRateForm::me(i)).trimmed());
-        s.taxRates[size_t(i)] = rate ? *rate : kTaxRateUnset;
+    // Only "**.**" is the unset rate: a mistyped rate must not silently take
+    // a tax rate of the device out of use. The device keeps its own letters,
+    // so they are not sent.
+    const Checked<TaxRateEntry> checked = checkTaxRateForm(form);
+    if (!checked.ok()) {
+        app.ui.message(checked.message);
+        return Outcome::Cancelled;
     }
+    s.taxRates = checked.values->rates;
     favCommand108(app);
     return Outcome::Done;
 }
@@ -281,16 +286,18 @@ Outcome FavUpisOperatera(App& app) {
 }
 
 void favRefreshOperator(App& app) {
-    if (tablesOpen(app) && !app.db->f_operateri.isEmpty()) {
+    Session& s = app.s;
+    const int number = s.op.number;
+    // The local row goes only when the device says it holds no such
+    // operator; an answer replaces it, and no answer leaves it as it is.
+    s.CmdDone = false;
+    s.fav.entryMissing = false;
+    favCommand117(app, number);
+    if (s.CmdDone && s.fav.entryMissing && tablesOpen(app)) {
         Tables& db = *app.db;
-        if (db.f_operateri.locate(QStringList{f_operateri::F_ID_KASE, f_operateri::F_SIFRA_OPERATERA},
-                                  QVariantList{db.FID_OPERATERA, app.s.op.number})) {
-            db.f_operateri.deleteRecord();
+        if (deleteRow(db.f_operateri, db.FID_OPERATERA, f_operateri::F_SIFRA_OPERATERA, number))
             db.f_operateri.mergeChangeLog();
-        }
-        db.reopen(db.f_operateri);
     }
-    favCommand117(app, app.s.op.number);
     app.clock.delay(50);
 }
 
@@ -316,7 +323,7 @@ Outcome FavUnosGrupaRoba(App& app) {
     if (!app.ui.showForm(form)) return Outcome::Cancelled;
     for (int i = 0; i < kDepartments; ++i) {
         const QString row = form.field(GroupListForm::key(i + 1)).trimmed();
-        const int taxIndex = departmentTaxIndex(row, s.FontCharset);
+        const int taxIndex = favDepartmentTaxIndex(row, s.FontCharset);
         const QString name = row.mid(2);
         // favCommand112 sends an empty name as the 18 bytes 0xFF that empty
         // the department.
@@ -353,21 +360,31 @@ Outcome favEnterCustomer(App& app, Form& form) {
     c.ibk = checked.values->ibk;
     favCommand126(app, c);
     app.clock.delay(100);
-    if (tablesOpen(app) && !app.db->f_kupci.isEmpty()) {
+    // The read-back decides what happens to the local rows: the device's
+    // answer replaces the row of the number and drops older copies of the
+    // same IBK; a "no such customer" drops the row of the number; no answer
+    // keeps every row.
+    const int number = c.number;
+    const QString ibk = c.ibk;
+    app.s.CmdDone = false;
+    app.s.fav.entryMissing = false;
+    favCommand125(app, number, QStringLiteral("9999999999999"));
+    if (app.s.CmdDone && tablesOpen(app)) {
         Tables& db = *app.db;
-        if (db.f_kupci.locate(QStringList{f_kupci::F_ID_KASE, f_kupci::F_IBO_KUPCA}, QVariantList{db.FID_KUPACA, c.ibk})) {
-            db.f_kupci.deleteRecord();
-            db.f_kupci.mergeChangeLog();
+        Table& t = db.f_kupci;
+        if (app.s.fav.entryMissing) {
+            deleteRow(t, db.FID_KUPACA, f_kupci::F_SIFRA_KUPCA, number);
+        } else if (t.locate(QStringList{f_kupci::F_ID_KASE, f_kupci::F_SIFRA_KUPCA}, QVariantList{db.FID_KUPACA, number}) &&
+                   t.asString(f_kupci::F_IBO_KUPCA).trimmed() == ibk.trimmed()) {
+            deleteOtherRowsWith(t, db.FID_KUPACA, f_kupci::F_SIFRA_KUPCA, number, f_kupci::F_IBO_KUPCA, ibk);
         }
-        db.reopen(db.f_kupci);
+        t.mergeChangeLog();
     }
-    favCommand125(app, c.number, QStringLiteral("9999999999999"));
     return Outcome::Done;
 }
 
 Outcome favReadHeaderIntoTable(App& app) {
     Session& s = app.s;
-    if (!s.CheckRights(99)) return Outcome::Refused;
     app.ui.memo2(QStringLiteral("CITANJE ZAGLAVLJA"));
     std::array<QString, 5> lines;
     for (int i = 0; i < 5; ++i) {

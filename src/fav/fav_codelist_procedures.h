@@ -40,12 +40,20 @@ inline constexpr int kFavLastReadableArticle = 11999;
 Outcome favEditTaxRates(App& app);
 // Shows `form` as the caller filled it, checks it and writes the operator.
 Outcome favEnterOperator(App& app, Form& form);
-// Drops the local row of the current operator and reads it again.
+// Reads the current operator again (117): the answer replaces its local
+// row, a "no such operator" drops it, no answer keeps it.
 void favRefreshOperator(App& app);
-// Shows `form` as the caller filled it, writes the customer and reads it back.
+// Shows `form` as the caller filled it, writes the customer and reads it
+// back: the answer replaces the row of its number and drops other rows of
+// the same IBK, a "no such customer" drops the row, no answer keeps them.
 Outcome favEnterCustomer(App& app, Form& form);
-// Reads the five header lines into f_objekat (rights level 99 checked here).
+// Reads the five header lines into f_objekat. The caller's registry row
+// checks the rights.
 Outcome favReadHeaderIntoTable(App& app);
+// The tax index a department row's first character names: the Latin letters
+// A, E, J, K or their Cyrillic look-alikes of code page 1251, case-sensitive;
+// any other character gives 0.
+int favDepartmentTaxIndex(const QString& row, int fontCharset);
 // Deletes article `number` in the device, then reads it back: the local row
 // goes when the device reports the place empty, and stays marked F_NW = 1
 // when the read-back goes unanswered.

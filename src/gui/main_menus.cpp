@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "gui/code_list_pages.h"
 #include "gui/entry_runner.h"
 
 namespace kovra {
@@ -89,6 +90,10 @@ void buildBar(QMenuBar* bar, Family family, const Registry& registry, EntryRunne
 }  // namespace
 
 bool isMenuRow(const Entry& entry) {
+    // A tab's button stays on its tab when it serves one family only.
+    const QString first = entry.path.section(u'/', 0, 0);
+    for (const CodeListTab& tab : codeListTabs())
+        if (tab.caption == first) return false;
     if (entry.family != Family::Both) return true;
     return entry.path == QStringLiteral("Komunikacija") ||
            entry.path.startsWith(QStringLiteral("Logovanje/"));

@@ -77,6 +77,9 @@ struct FavValues {
     QString IBFM;
     // Tax letter + "-" + name of the last department read (answer 111).
     QString lastDepartmentText;
+    // The last operator or customer answer (117, 125) said the device holds
+    // no such entry: only then may a refresh drop the local row.
+    bool entryMissing = false;
     // What the write requests send, for their confirmations to compare.
     int rateWritten = -1;        // 108
     int departmentWritten = -1;  // 112 (and 114)

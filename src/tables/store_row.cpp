@@ -45,4 +45,19 @@ bool deleteRow(Table& table, double registerNumber, const QString& keyField, dou
     return true;
 }
 
+int deleteOtherRowsWith(Table& table, double registerNumber, const QString& keyField, double keepKey,
+                        const QString& field, const QString& text) {
+    const QString wanted = text.trimmed();
+    if (!table.active() || wanted.isEmpty()) return 0;
+    // Keys first, deletions after: deleting moves the cursor under the walk.
+    QList<double> keys;
+    for (table.first(); !table.eof(); table.next())
+        if (table.asFloat(columns::F_ID_KASE) == registerNumber && table.asFloat(keyField) != keepKey &&
+            table.asString(field).trimmed() == wanted)
+            keys << table.asFloat(keyField);
+    int deleted = 0;
+    for (double key : keys) deleted += deleteRow(table, registerNumber, keyField, key) ? 1 : 0;
+    return deleted;
+}
+
 }  // namespace kovra

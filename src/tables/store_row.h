@@ -37,4 +37,12 @@ StoreResult storeRow(Table& table, double registerNumber, const QString& keyFiel
 // False when the view has no such row or the table is closed.
 bool deleteRow(Table& table, double registerNumber, const QString& keyField, double key);
 
+// Deletes the rows of the table's view, register number `registerNumber`,
+// whose `field` holds `text` (blanks around either ignored), all but the one
+// whose `keyField` is `keepKey`: the older copies of an entry the device has
+// just given under that key. Returns how many went; none when the table is
+// closed or `text` is blank.
+int deleteOtherRowsWith(Table& table, double registerNumber, const QString& keyField, double keepKey,
+                        const QString& field, const QString& text);
+
 }  // namespace kovra

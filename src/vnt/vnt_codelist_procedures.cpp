@@ -199,6 +199,9 @@ Outcome VntCitanjeKupaca(App& app) {
         app.ui.message(ibk.message);
         return Outcome::Failed;
     }
+    // A single read is no find-next run: the first customer of an earlier
+    // run must not end it unreported.
+    app.s.vnt.FirstIBK.clear();
     vnt152ReadCustomer(app, *text);
     app.clock.delay(100);
     return Outcome::Done;

@@ -49,7 +49,7 @@ TEST(MenuRegistry, EachPathOncePerFamilyAndFoundForTheSelectedFamily) {
         {QStringLiteral("Komunikacija"), 2, Family::Both, 98},
         {QStringLiteral("Logovanje/Log Off"), 3, Family::Both, -1},
         {QStringLiteral("Robe - Atrikli/Upisi sve"), 2, Family::Both, 99},
-        {QStringLiteral("Oprerateri /Prepravi lozinku"), 3, Family::Both, 99},
+        {QStringLiteral("Oprerateri /Prepravi lozinku"), 3, Family::Vnt, 99},
         {QStringLiteral("VP Klijenti - Kupci/Obrisi sve"), 3, Family::Both, -1},
         {QStringLiteral("Panel/Import "), 3, Family::Both, 98},
         {QStringLiteral("Panel/Export"), 2, Family::Both, 98},
@@ -66,6 +66,8 @@ TEST(MenuRegistry, EachPathOncePerFamilyAndFoundForTheSelectedFamily) {
     ASSERT_NE(other, nullptr);
     EXPECT_FALSE(other->servesDeviceType(3));
     EXPECT_EQ(findEntry(registry, QStringLiteral("Sistem/Upisi vlasnicku lozinku "), 2), nullptr);
+    // VNT 101 has no FAV counterpart: the password button serves VNT only.
+    EXPECT_FALSE(findEntry(registry, QStringLiteral("Oprerateri /Prepravi lozinku"), 2)->servesDeviceType(2));
 }
 
 struct TablesFixture : LinkFixture {

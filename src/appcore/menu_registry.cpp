@@ -2,6 +2,9 @@
 
 #include "access/logon.h"
 #include "appcore/comm_settings_procedure.h"
+#include "codelists/plu_file.h"
+#include "codelists/text_export.h"
+#include "codelists/text_import.h"
 #include "fav/fav_admin.h"
 #include "fav/fav_codelist_procedures.h"
 #include "fav/fav_dumps.h"
@@ -30,6 +33,10 @@ struct Rows {
         out.append(Entry{family, menu + u'/' + caption, level, std::move(run)});
     }
 };
+
+Run saveToFile(TextTable table) {
+    return [table](App& app) { return saveTableToFile(app, table); };
+}
 
 Run deleteAll(Table Tables::*table) {
     return [table](App& app) { return app.db ? deleteAllRows(app, app.db->*table) : Outcome::Failed; };
@@ -155,13 +162,13 @@ void tabButtons(Registry& r) {
     Rows objekat{r, Family::Both, QStringLiteral("Naziv Objekta")};
     objekat.add(QStringLiteral("Ocitaj Objekat"), 99);
     objekat.add(QStringLiteral("Prepravi"), 98);
-    objekat.add(QStringLiteral("Snimi u fajl"), 99);
+    objekat.add(QStringLiteral("Snimi u fajl"), 99, saveToFile(TextTable::Header));
     objekat.add(QStringLiteral("Obrisi sve"), 98, deleteAll(&Tables::f_objekat));
 
     Rows stope{r, Family::Both, QStringLiteral("Poreske Stope")};
     stope.add(QStringLiteral("Ocitaj stope"), 99);
     stope.add(QStringLiteral("Prepravi"), 99);
-    stope.add(QStringLiteral("Snimi u fajl"), 99);
+    stope.add(QStringLiteral("Snimi u fajl"), 99, saveToFile(TextTable::TaxRates));
     stope.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_por_stope));
 
     Rows operateri{r, Family::Both, QStringLiteral("Oprerateri ")};
@@ -169,7 +176,7 @@ void tabButtons(Registry& r) {
     operateri.add(QStringLiteral("Prepravi Naziv"), 99);
     operateri.add(QStringLiteral("Dodaj novog"), 99);
     operateri.add(QStringLiteral("Prepravi lozinku"), 99);
-    operateri.add(QStringLiteral("Snimi u fajl"), 99);
+    operateri.add(QStringLiteral("Snimi u fajl"), 99, saveToFile(TextTable::Operators));
     operateri.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_operateri));
 
     Rows kupci{r, Family::Both, QStringLiteral("VP Klijenti - Kupci")};
@@ -177,7 +184,7 @@ void tabButtons(Registry& r) {
     kupci.add(QStringLiteral("Upisi sve"), kNone);
     kupci.add(QStringLiteral("Dodaj novog"), 99);
     kupci.add(QStringLiteral("Prepravi"), 99);
-    kupci.add(QStringLiteral("Snimi u fajl"), 99);
+    kupci.add(QStringLiteral("Snimi u fajl"), 99, saveToFile(TextTable::Customers));
     kupci.add(QStringLiteral("Stampanje"), 100);
     kupci.add(QStringLiteral("Obrisi sve"), kNone, deleteAll(&Tables::f_kupci));
 
@@ -185,7 +192,7 @@ void tabButtons(Registry& r) {
     grupe.add(QStringLiteral("Ocitaj kasu"), 100);
     grupe.add(QStringLiteral("Upisi u kasu"), 99);
     grupe.add(QStringLiteral("Prepravi"), kNone);
-    grupe.add(QStringLiteral("Snimi u fajl"), 99);
+    grupe.add(QStringLiteral("Snimi u fajl"), 99, saveToFile(TextTable::Groups));
     grupe.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_grupe_roba));
 
     Rows robe{r, Family::Both, QStringLiteral("Robe - Atrikli")};
@@ -204,8 +211,8 @@ void tabButtons(Registry& r) {
         app.s.AbortFlag = true;
         return Outcome::Done;
     });
-    robe.add(QStringLiteral("Export PLU"), kNone);
-    robe.add(QStringLiteral("Import PLU"), 99);
+    robe.add(QStringLiteral("Export PLU"), kNone, ExportPlu);
+    robe.add(QStringLiteral("Import PLU"), 99, ImportPlu);
     robe.add(QStringLiteral("Import Baze"), kNone);
     robe.add(QStringLiteral("Stampanje"), 100);
     robe.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_roba));
@@ -216,8 +223,8 @@ void tabButtons(Registry& r) {
     nivelacija.add(QStringLiteral("Obrisi sve"), kNone, deleteAll(&Tables::f_nivelacija));
 
     Rows panel{r, Family::Both, QStringLiteral("Panel")};
-    panel.add(QStringLiteral("Import "), 98);
-    panel.add(QStringLiteral("Export"), 98);
+    panel.add(QStringLiteral("Import "), 98, ImportAllTables);
+    panel.add(QStringLiteral("Export"), 98, ExportAllTables);
     panel.add(QStringLiteral("Isprazni tabele"), 98, emptyAllTables);
 }
 

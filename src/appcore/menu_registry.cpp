@@ -2,6 +2,7 @@
 
 #include "access/logon.h"
 #include "appcore/comm_settings_procedure.h"
+#include "codelists/leveling.h"
 #include "codelists/plu_file.h"
 #include "codelists/text_export.h"
 #include "codelists/text_import.h"
@@ -218,7 +219,7 @@ void tabButtons(Registry& r) {
     robe.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_roba));
 
     Rows nivelacija{r, Family::Both, QStringLiteral("Nivelacija")};
-    nivelacija.add(QStringLiteral("Izvrsi Nivelaciju"), 100);
+    nivelacija.add(QStringLiteral("Izvrsi Nivelaciju"), 100, IzvrsiNivelaciju);
     nivelacija.add(QStringLiteral("Ucitaj iz Excel-a"), kNone);
     nivelacija.add(QStringLiteral("Obrisi sve"), kNone, deleteAll(&Tables::f_nivelacija));
 

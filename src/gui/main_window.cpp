@@ -265,6 +265,13 @@ void TF_Sifarnici::buildWidgets() {
             setBackground(page.grid, QColor(169, 250, 250));
         }
         if (tab.table == &Tables::f_operateri) page.grid->deleteAllowed = true;
+        if (tab.table == &Tables::f_nivelacija) {
+            // The box that adds the comparison step to the leveling run.
+            auto* compare = new QCheckBox(QStringLiteral("Uporedi artikle prije upisa"), page.page);
+            compare->setObjectName(QStringLiteral("cbUporediArtikle"));
+            page.top->addWidget(compare);
+            ui_.addBox(kLevelingCompareBox, compare);
+        }
         PageControl1_->addTab(page.page, tab.caption);
         pages_ << page;
         models_ << nullptr;

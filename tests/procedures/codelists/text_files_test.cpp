@@ -257,5 +257,26 @@ TEST_F(TextFiles, PriceListRoundTrip) {
     EXPECT_EQ(rows(again.f_roba), expected);
 }
 
+// Only exactly "SD" selects the price list; the value's case counts.
+TEST_F(TextFiles, TheFormatKeyChoosesTheArticleFile) {
+    const struct {
+        QString value;
+        QString file;
+    } cases[] = {
+        {QStringLiteral("SD"), QStringLiteral("CCCCC.PLU")},
+        {QString(), QStringLiteral("F_ROBA.txt")},
+        {QStringLiteral("sd"), QStringLiteral("F_ROBA.txt")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        ASSERT_TRUE(settings.SettingWrite(keys::PLU_IMP_EXP_FORMAT, c.value));
+        const QString dir = folder.file(QStringLiteral("plu-") + c.value);
+        QDir().mkpath(dir);
+        ui.fileAnswers << dir;
+        ASSERT_EQ(ExportPlu(app), Outcome::Done);
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{c.file});
+    }
+}
+
 }  // namespace
 }  // namespace kovra::test

@@ -140,7 +140,7 @@ TEST(CliCommands, ListShowsBothMenusTabsAndPanel) {
                                QStringLiteral("VNT+FAV\tLogovanje/Log Off\t-\tbuilt"),
                                QStringLiteral("VNT+FAV\tRobe - Atrikli/Upisi sve\t99\tnot built"),
                                QStringLiteral("VNT+FAV\tRobe - Atrikli/Obrisi sve\t99\tbuilt"),
-                               QStringLiteral("VNT+FAV\tPanel/Export\t98\tnot built"),
+                               QStringLiteral("VNT+FAV\tPanel/Export\t98\tbuilt"),
                                QStringLiteral("VNT+FAV\tPanel/Isprazni tabele\t98\tbuilt")})
         EXPECT_TRUE(r.lines.contains(row)) << row.toStdString();
 

@@ -9,6 +9,10 @@
 #include "codelists/header_tab.h"
 #include "codelists/operator_tab.h"
 #include "codelists/tax_tab.h"
+#include "codelists/leveling.h"
+#include "codelists/plu_file.h"
+#include "codelists/text_export.h"
+#include "codelists/text_import.h"
 #include "fav/fav_admin.h"
 #include "fav/fav_codelist_procedures.h"
 #include "fav/fav_dumps.h"
@@ -38,6 +42,10 @@ struct Rows {
         out.append(Entry{family, menu + u'/' + caption, level, std::move(run)});
     }
 };
+
+Run saveToFile(TextTable table) {
+    return [table](App& app) { return saveTableToFile(app, table); };
+}
 
 Run deleteAll(Table Tables::*table) {
     return [table](App& app) { return app.db ? deleteAllRows(app, app.db->*table) : Outcome::Failed; };
@@ -163,13 +171,13 @@ void tabButtons(Registry& r) {
     Rows objekat{r, Family::Both, QStringLiteral("Naziv Objekta")};
     objekat.add(QStringLiteral("Ocitaj Objekat"), 99, HeaderOcitajObjekat);
     objekat.add(QStringLiteral("Prepravi"), 98, HeaderPrepravi);
-    objekat.add(QStringLiteral("Snimi u fajl"), 99);
+    objekat.add(QStringLiteral("Snimi u fajl"), 99, saveToFile(TextTable::Header));
     objekat.add(QStringLiteral("Obrisi sve"), 98, deleteAll(&Tables::f_objekat));
 
     Rows stope{r, Family::Both, QStringLiteral("Poreske Stope")};
     stope.add(QStringLiteral("Ocitaj stope"), 99, TaxRatesOcitajStope);
     stope.add(QStringLiteral("Prepravi"), 99, TaxRatesPrepravi);
-    stope.add(QStringLiteral("Snimi u fajl"), 99);
+    stope.add(QStringLiteral("Snimi u fajl"), 99, saveToFile(TextTable::TaxRates));
     stope.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_por_stope));
 
     Rows operateri{r, Family::Both, QStringLiteral("Oprerateri ")};
@@ -179,7 +187,7 @@ void tabButtons(Registry& r) {
     // VNT 101 has no FAV counterpart: the button serves the VNT family only.
     Rows{r, Family::Vnt, QStringLiteral("Oprerateri ")}.add(QStringLiteral("Prepravi lozinku"), 99,
                                                             OperatorsPrepraviLozinku);
-    operateri.add(QStringLiteral("Snimi u fajl"), 99);
+    operateri.add(QStringLiteral("Snimi u fajl"), 99, saveToFile(TextTable::Operators));
     operateri.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_operateri));
 
     Rows kupci{r, Family::Both, QStringLiteral("VP Klijenti - Kupci")};
@@ -187,7 +195,7 @@ void tabButtons(Registry& r) {
     kupci.add(QStringLiteral("Upisi sve"), kNone, CustomersUpisiSve);
     kupci.add(QStringLiteral("Dodaj novog"), 99, CustomersDodajNovog);
     kupci.add(QStringLiteral("Prepravi"), 99, CustomersPrepravi);
-    kupci.add(QStringLiteral("Snimi u fajl"), 99);
+    kupci.add(QStringLiteral("Snimi u fajl"), 99, saveToFile(TextTable::Customers));
     kupci.add(QStringLiteral("Stampanje"), 100, PrintCustomerList);
     kupci.add(QStringLiteral("Obrisi sve"), kNone, deleteAll(&Tables::f_kupci));
 
@@ -195,7 +203,7 @@ void tabButtons(Registry& r) {
     grupe.add(QStringLiteral("Ocitaj kasu"), 100, GroupsOcitajKasu);
     grupe.add(QStringLiteral("Upisi u kasu"), 99, GroupsUpisiUKasu);
     grupe.add(QStringLiteral("Prepravi"), kNone, GroupsPrepravi);
-    grupe.add(QStringLiteral("Snimi u fajl"), 99);
+    grupe.add(QStringLiteral("Snimi u fajl"), 99, saveToFile(TextTable::Groups));
     grupe.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_grupe_roba));
 
     Rows robe{r, Family::Both, QStringLiteral("Robe - Atrikli")};
@@ -214,20 +222,20 @@ void tabButtons(Registry& r) {
         app.s.AbortFlag = true;
         return Outcome::Done;
     });
-    robe.add(QStringLiteral("Export PLU"), kNone);
-    robe.add(QStringLiteral("Import PLU"), 99);
+    robe.add(QStringLiteral("Export PLU"), kNone, ExportPlu);
+    robe.add(QStringLiteral("Import PLU"), 99, ImportPlu);
     robe.add(QStringLiteral("Import Baze"), kNone);
     robe.add(QStringLiteral("Stampanje"), 100, PrintArticleList);
     robe.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_roba));
 
     Rows nivelacija{r, Family::Both, QStringLiteral("Nivelacija")};
-    nivelacija.add(QStringLiteral("Izvrsi Nivelaciju"), 100);
+    nivelacija.add(QStringLiteral("Izvrsi Nivelaciju"), 100, IzvrsiNivelaciju);
     nivelacija.add(QStringLiteral("Ucitaj iz Excel-a"), kNone);
     nivelacija.add(QStringLiteral("Obrisi sve"), kNone, deleteAll(&Tables::f_nivelacija));
 
     Rows panel{r, Family::Both, QStringLiteral("Panel")};
-    panel.add(QStringLiteral("Import "), 98);
-    panel.add(QStringLiteral("Export"), 98);
+    panel.add(QStringLiteral("Import "), 98, ImportAllTables);
+    panel.add(QStringLiteral("Export"), 98, ExportAllTables);
     panel.add(QStringLiteral("Isprazni tabele"), 98, emptyAllTables);
 }
 

@@ -269,6 +269,13 @@ void TF_Sifarnici::buildWidgets() {
         const int pageIndex = int(pages_.size());
         connect(page.grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
                 [this, pageIndex](int column) { sortByTitle(pageIndex, column); });
+        if (tab.table == &Tables::f_nivelacija) {
+            // The box that adds the comparison step to the leveling run.
+            auto* compare = new QCheckBox(QStringLiteral("Uporedi artikle prije upisa"), page.page);
+            compare->setObjectName(QStringLiteral("cbUporediArtikle"));
+            page.top->addWidget(compare);
+            ui_.addBox(kLevelingCompareBox, compare);
+        }
         PageControl1_->addTab(page.page, tab.caption);
         pages_ << page;
         models_ << nullptr;

@@ -14,6 +14,21 @@ KOVRA_SETTING_KEY(F_IDKASA);        // FAV frame byte 1
 KOVRA_SETTING_KEY(F_VERZDRZ);       // FAV frame byte 2
 KOVRA_SETTING_KEY(F_COMMLOGFILE);   // communication trace file
 KOVRA_SETTING_KEY(F_FONT_CHARSET);  // 1, 204 or 238
+KOVRA_SETTING_KEY(PLU_IMP_EXP_FORMAT);  // "SD": articles as CCCCC.PLU
 }  // namespace kovra::keys
 
+// The text files of the export and import: each key is the file's own name
+// and its default value, so F_KUPCI_txt is the key "F_KUPCI.txt".
+#define KOVRA_TEXT_FILE_KEY(name) inline const QString name##_txt = QStringLiteral(#name ".txt")
+
+namespace kovra::keys {
+KOVRA_TEXT_FILE_KEY(F_KUPCI);
+KOVRA_TEXT_FILE_KEY(F_OBJEKAT);
+KOVRA_TEXT_FILE_KEY(F_ROBA);
+KOVRA_TEXT_FILE_KEY(F_OPERATERI);
+KOVRA_TEXT_FILE_KEY(F_PORESKE_STOPE);
+KOVRA_TEXT_FILE_KEY(F_GRUPEROBA);
+}  // namespace kovra::keys
+
+#undef KOVRA_TEXT_FILE_KEY
 #undef KOVRA_SETTING_KEY

@@ -33,6 +33,6 @@ void Form::setField(const QString& objectName, const QString& text) {
     noSuchField(*this, objectName);
 }
 
-QStringList windowBoxes() { return {kMemoLogBox, kPluLogBox}; }
+QStringList windowBoxes() { return {kMemoLogBox, kPluLogBox, kLevelingCompareBox}; }
 
 }  // namespace kovra

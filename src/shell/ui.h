@@ -29,6 +29,7 @@ struct Form {
 // registry paths are written. kovra-cli ticks them with --tick PATH.
 inline const QString kMemoLogBox = QStringLiteral("Panel/Pisi memo log");
 inline const QString kPluLogBox = QStringLiteral("Panel/Pisi PLU memo log");
+inline const QString kLevelingCompareBox = QStringLiteral("Nivelacija/Uporedi artikle prije upisa");
 QStringList windowBoxes();  // every path above, in the window's order
 
 // A printable list made by a procedure: its title and how its pages are

@@ -141,7 +141,7 @@ TEST(CliCommands, ListShowsBothMenusTabsAndPanel) {
                                QStringLiteral("VNT+FAV\tLogovanje/Log Off\t-\tbuilt\tallowed"),
                                QStringLiteral("VNT+FAV\tRobe - Atrikli/Upisi sve\t99\tbuilt\tlogon needed"),
                                QStringLiteral("VNT+FAV\tRobe - Atrikli/Obrisi sve\t99\tbuilt\tlogon needed"),
-                               QStringLiteral("VNT+FAV\tPanel/Export\t98\tnot built\tlogon needed"),
+                               QStringLiteral("VNT+FAV\tPanel/Export\t98\tbuilt\tlogon needed"),
                                QStringLiteral("VNT+FAV\tPanel/Isprazni tabele\t98\tbuilt\tlogon needed")})
         EXPECT_TRUE(r.lines.contains(row)) << row.toStdString();
     // A technician's account may run what its level reaches; a wrong

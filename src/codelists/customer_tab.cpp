@@ -2,7 +2,6 @@
 
 #include <QList>
 
-#include "codelists/tab_saves.h"
 #include "codelists/tab_support.h"
 #include "fav/fav_codelist_procedures.h"
 #include "fav/fav_requests.h"

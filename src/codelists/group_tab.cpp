@@ -3,7 +3,6 @@
 #include <QList>
 #include <climits>
 
-#include "codelists/tab_saves.h"
 #include "codelists/tab_support.h"
 #include "fav/fav_codelist_procedures.h"
 #include "fav/fav_requests.h"

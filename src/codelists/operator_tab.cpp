@@ -1,6 +1,5 @@
 #include "codelists/operator_tab.h"
 
-#include "codelists/tab_saves.h"
 #include "codelists/tab_support.h"
 #include "fav/fav_codelist_procedures.h"
 #include "fav/fav_requests.h"

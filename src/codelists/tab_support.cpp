@@ -2,6 +2,7 @@
 
 #include "shell/app.h"
 #include "shell/entry_checks.h"
+#include "shell/errors.h"
 #include "shell/session.h"
 #include "shell/ui.h"
 #include "tables/tables.h"
@@ -14,6 +15,16 @@ bool tablesOpen(const App& app) { return app.db && app.db->databaseOpen; }
 
 void saveWhenOpen(App& app, Table& table) {
     if (tablesOpen(app) && table.active()) table.save();
+}
+
+bool saveTabTable(App& app, Table& table) {
+    try {
+        saveWhenOpen(app, table);
+    } catch (const Error& e) {
+        app.ui.message(e.text());
+        return false;
+    }
+    return true;
 }
 
 RangeAnswer askCodeRange(App& app, const RangeQuestion& question) {

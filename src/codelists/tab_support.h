@@ -20,6 +20,9 @@ bool tablesOpen(const App& app);
 // Writes `table` to its file while the database is open. A failed write
 // raises with the table file's text; the rows stay in memory.
 void saveWhenOpen(App& app, Table& table);
+// The same, for a button that ends with the save: a failed write shows the
+// table file's text and gives false.
+bool saveTabTable(App& app, Table& table);
 
 // A range of code numbers as the transfer buttons ask it.
 struct CodeRange {

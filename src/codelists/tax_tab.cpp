@@ -1,6 +1,5 @@
 #include "codelists/tax_tab.h"
 
-#include "codelists/tab_saves.h"
 #include "codelists/tab_support.h"
 #include "fav/fav_codelist_procedures.h"
 #include "shell/app.h"

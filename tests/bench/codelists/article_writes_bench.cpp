@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "bench/counting_port.h"
 #include "bench/link/null_ui.h"
 #include "codelists/article_writes.h"
 #include "fav/fav_answers.h"
@@ -38,32 +39,7 @@
 
 namespace {
 
-// The port the program uses, counting the bytes both ways.
-class CountingPort : public kovra::SerialPort {
-public:
-    explicit CountingPort(kovra::SerialPort& inner) : inner_(inner) {}
-    void setSettings(const kovra::LineSettings& s) override { inner_.setSettings(s); }
-    kovra::LineSettings settings() const override { return inner_.settings(); }
-    bool isOpen() const override { return inner_.isOpen(); }
-    void open() override { inner_.open(); }
-    void close() override { inner_.close(); }
-    int write(const QByteArray& bytes) override {
-        const int n = inner_.write(bytes);
-        sent += n;
-        return n;
-    }
-    QByteArray read(int maximum, int timeoutMs) override { return read(maximum, timeoutMs, {}); }
-    QByteArray read(int maximum, int timeoutMs, const ReadEnough& enough) override {
-        QByteArray got = inner_.read(maximum, timeoutMs, enough);
-        received += got.size();
-        return got;
-    }
-    void purgeInput() override { inner_.purgeInput(); }
-    qint64 sent = 0, received = 0;
-
-private:
-    kovra::SerialPort& inner_;
-};
+using kovra::bench::CountingPort;
 
 // The real clock, adding up the pauses the procedure asked for.
 class CountingClock : public kovra::RealClock {

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "bench/counting_port.h"
 #include "link/link.h"
 #include "link/qt_serial_port.h"
 #include "bench/link/null_ui.h"
@@ -30,34 +31,9 @@
 
 namespace {
 
+using kovra::bench::CountingPort;
+
 constexpr int kBaud = 115200;
-
-// The port the program uses, counting the bytes both ways.
-class CountingPort : public kovra::SerialPort {
-public:
-    explicit CountingPort(kovra::SerialPort& inner) : inner_(inner) {}
-    void setSettings(const kovra::LineSettings& s) override { inner_.setSettings(s); }
-    kovra::LineSettings settings() const override { return inner_.settings(); }
-    bool isOpen() const override { return inner_.isOpen(); }
-    void open() override { inner_.open(); }
-    void close() override { inner_.close(); }
-    int write(const QByteArray& bytes) override {
-        const int n = inner_.write(bytes);
-        sent += n;
-        return n;
-    }
-    QByteArray read(int maximum, int timeoutMs) override { return read(maximum, timeoutMs, {}); }
-    QByteArray read(int maximum, int timeoutMs, const ReadEnough& enough) override {
-        QByteArray got = inner_.read(maximum, timeoutMs, enough);
-        received += got.size();
-        return got;
-    }
-    void purgeInput() override { inner_.purgeInput(); }
-    qint64 sent = 0, received = 0;
-
-private:
-    kovra::SerialPort& inner_;
-};
 
 class EmulatedDevice {
 public:

@@ -163,6 +163,25 @@ struct ArticleHome : Home {
         return out;
     }
 
+    // Every article row as text, in key order: what a read must give back.
+    QStringList rows() {
+        ScriptedUi ui;
+        Tables db{settings};
+        QStringList out;
+        if (!db.OtvoriBazuPodataka(folder.path(), ui)) return {QStringLiteral("tables not opened")};
+        for (const Row* r : db.f_roba.allRows()) {
+            QStringList cells;
+            for (const QString& field : {f_roba::F_ID_KASE, f_roba::F_SIFRA_ROBE, f_roba::F_NAZIV_ROBE,
+                                         f_roba::F_BAR_CODE, f_roba::F_SIFRA_GRUPA, f_roba::F_SIFRA_POR_STOPE,
+                                         f_roba::F_CIJENA_ROBE, f_roba::F_NW}) {
+                const Cell& c = (*r)[size_t(db.f_roba.fieldIndex(field))];
+                cells << (c.str.isEmpty() ? QString::number(c.num, 'f', 4) : c.str);
+            }
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+
     // The article numbers the device holds.
     QList<int> deviceNumbers() const {
         QFile f(state);
@@ -211,6 +230,22 @@ void writeAllOnADroppingLineThenTheUnwritten(const Family& fam) {
     EXPECT_EQ(h.marks().size(), kArticles);
     EXPECT_TRUE(h.marked().isEmpty());
     EXPECT_EQ(h.deviceNumbers(), everyNumber);
+}
+
+// What "Upisi sve" confirmed, "Ocitaj sve" reads back unchanged: the two
+// sides of the article layout agree field by field.
+TEST(CliArticleWrites, VntWriteAllThenReadAllGivesTheSameTable) {
+    ArticleHome h(kVnt);
+    EmuProcess device;
+    h.startDevice(device, {});
+    const CliRun all = h.runButton(QStringLiteral("Upisi sve"));
+    ASSERT_EQ(all.exitCode, 0) << all.errors.toStdString() << shown(all).join(u'|').toStdString();
+    const QStringList written = h.rows();
+    ASSERT_EQ(written.size(), kArticles);
+    EXPECT_TRUE(h.marked().isEmpty());
+    const CliRun read = h.runButton(QStringLiteral("Ocitaj sve"));
+    ASSERT_EQ(read.exitCode, 0) << read.errors.toStdString() << shown(read).join(u'|').toStdString();
+    EXPECT_EQ(h.rows(), written);
 }
 
 TEST(CliArticleWrites, VntWriteAllOnADroppingLineMarksExactlyTheUnansweredAndWriteUnwrittenClearsThem) {

@@ -70,14 +70,14 @@ TEST(ArticleWrites, EveryThirdWriteLostLeavesExactlyThoseRowsUnwritten) {
             const QList<Art> arts = numbered(9, 2.0, 0);
             f.addRows(arts);
             f.loses = [](int n) { return n % 3 == 0; };
+            int step = 0;  // outlives the run, which calls the hook
             if (userMovesTheGrid) {
-                int step = 0;
                 f.ui.onProcessMessages = [&] {
                     Table& t = f.tables.f_roba;
                     t.setIndexName(++step % 2 ? QStringLiteral("I_ASC_F_CIJENA_ROBE") : QString());
                     t.first();
                 };
-                // Sorted by price from the start: the run keeps that order.
+                // Sorted by name from the start: the run keeps that order.
                 f.tables.f_roba.setIndexName(QStringLiteral("I_ASC_F_NAZIV_ROBE"));
             }
             EXPECT_EQ(ArticlesUpisiSve(f.app), Outcome::Failed) << famName(fam);

@@ -23,8 +23,8 @@ ProgramFolder locateProgramFolder(const QString& executableFolder, const QString
         place.kind = ProgramFolder::Kind::Chosen;
         place.folder = QDir(current).absoluteFilePath(named);
     } else {
-        // The base directory specification: a relative XDG_DATA_HOME is
-        // invalid and ignored.
+        // A relative XDG_DATA_HOME is not a valid data folder and is
+        // ignored, as desktop programs do.
         QString data = env.value(QStringLiteral("XDG_DATA_HOME"));
         if (data.isEmpty() || QDir::isRelativePath(data)) {
             const QString home = env.value(QStringLiteral("HOME"), QDir::homePath());

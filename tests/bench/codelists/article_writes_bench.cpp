@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include "bench/counting_port.h"
+#include "bench/emulated_device.h"
 #include "bench/link/null_ui.h"
 #include "codelists/article_writes.h"
 #include "fav/fav_answers.h"
@@ -40,6 +41,7 @@
 namespace {
 
 using kovra::bench::CountingPort;
+using kovra::bench::EmulatedDevice;
 
 // The real clock, adding up the pauses the procedure asked for.
 class CountingClock : public kovra::RealClock {
@@ -53,31 +55,6 @@ public:
         RealClock::delay(ms);
     }
     qint64 paused = 0;
-};
-
-class EmulatedDevice {
-public:
-    EmulatedDevice(const char* family, int baud) {
-        QDir(dir.path()).mkpath(QStringLiteral("ports"));
-        emu_.start(QStringLiteral(KOVRA_EMU_PATH),
-                   {QStringLiteral("--family"), QString::fromLatin1(family), QStringLiteral("--baud"),
-                    QString::number(baud), QStringLiteral("--link"), dir.filePath(QStringLiteral("ports/com1"))});
-        if (!emu_.waitForStarted(5000)) return;
-        QElapsedTimer t;
-        t.start();
-        while (!emu_.canReadLine() && t.elapsed() < 10000 && emu_.state() == QProcess::Running)
-            emu_.waitForReadyRead(200);
-        ok = emu_.canReadLine();
-    }
-    ~EmulatedDevice() {
-        emu_.terminate();
-        if (!emu_.waitForFinished(3000)) emu_.kill();
-    }
-    QTemporaryDir dir;
-    bool ok = false;
-
-private:
-    QProcess emu_;
 };
 
 struct Family {

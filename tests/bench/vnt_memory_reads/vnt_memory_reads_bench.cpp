@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include "bench/counting_port.h"
+#include "bench/emulated_device.h"
 #include "link/link.h"
 #include "link/qt_serial_port.h"
 #include "bench/link/null_ui.h"
@@ -32,36 +33,12 @@
 namespace {
 
 using kovra::bench::CountingPort;
+using kovra::bench::EmulatedDevice;
 
 constexpr int kBaud = 115200;
 
-class EmulatedDevice {
-public:
-    EmulatedDevice() {
-        QDir(dir.path()).mkpath(QStringLiteral("ports"));
-        emu_.start(QStringLiteral(KOVRA_EMU_PATH),
-                   {QStringLiteral("--family"), QStringLiteral("vnt"), QStringLiteral("--baud"), QString::number(kBaud),
-                    QStringLiteral("--link"), dir.filePath(QStringLiteral("ports/com1"))});
-        if (!emu_.waitForStarted(5000)) return;
-        QElapsedTimer t;
-        t.start();
-        while (!emu_.canReadLine() && t.elapsed() < 10000 && emu_.state() == QProcess::Running)
-            emu_.waitForReadyRead(200);
-        ok = emu_.canReadLine();
-    }
-    ~EmulatedDevice() {
-        emu_.terminate();
-        if (!emu_.waitForFinished(3000)) emu_.kill();
-    }
-    QTemporaryDir dir;
-    bool ok = false;
-
-private:
-    QProcess emu_;
-};
-
 void fiscalRead(benchmark::State& state) {
-    EmulatedDevice device;
+    EmulatedDevice device("vnt", kBaud);
     if (!device.ok) {
         state.SkipWithError("kovra-emu did not start");
         return;

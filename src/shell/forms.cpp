@@ -141,10 +141,67 @@ const FormSpec& AdLinesForm::spec() {
     return spec;
 }
 
+QStringList PairingFields::targets() {
+    return {QStringLiteral("F_SIFRA_ROBE"),  QStringLiteral("F_NAZIV_ROBE"),      QStringLiteral("F_BAR_CODE"),
+            QStringLiteral("F_SIFRA_GRUPA"), QStringLiteral("F_SIFRA_POR_STOPE"), QStringLiteral("F_CIJENA_ROBE")};
+}
+
+namespace {
+QList<FormField> pairingFields() {
+    return {{PairingFields::lbIzvor, {}},
+            {PairingFields::lbIzvorSel, {}},
+            {PairingFields::lbCilj, PairingFields::targets().join(u'\n')},
+            {PairingFields::lbCiljSel, {}},
+            {PairingFields::vlePolja, {}},
+            {PairingFields::vlePoljaSel, {}}};
+}
+}  // namespace
+
+QStringList ImportForm::kinds() {
+    return {QStringLiteral("TAB (*.txt)"), QStringLiteral(";  (*.csv)"), QStringLiteral("JET"),
+            QStringLiteral("(*.DBF)"),     QStringLiteral("ACCESS"),     QStringLiteral("IB"),
+            QStringLiteral("WORD"),        QStringLiteral("DRUGO")};
+}
+
+QStringList ImportForm::isamFormats() {
+    return {QStringLiteral("Excel 97-2003"), QStringLiteral("Excel 2007+"), QStringLiteral("dBase"),
+            QStringLiteral("Text")};
+}
+
+const FormSpec& ImportForm::spec() {
+    static const FormSpec spec = [] {
+        FormSpec s{Name,
+                   {{rgTipovi, QStringLiteral("0")},
+                    {cbISAM, {}},
+                    {eDelim, QStringLiteral(";")},
+                    {cbAutoGen, QStringLiteral("0")},
+                    {cbBCSpec, QStringLiteral("0")},
+                    {cbBC0, QStringLiteral("0")},
+                    {cbPorSt, QStringLiteral("0")},
+                    {ePorSt, QStringLiteral("0")},
+                    {cbOdj, QStringLiteral("0")},
+                    {eOdj, QStringLiteral("1")},
+                    {cbNasaSlova, QStringLiteral("0")}}};
+        s.fields += pairingFields();
+        return s;
+    }();
+    return spec;
+}
+
+const FormSpec& ExcelImportForm::spec() {
+    static const FormSpec spec = [] {
+        FormSpec s{Name, {{cbSema, QStringLiteral("0")}}};
+        s.fields += pairingFields();
+        return s;
+    }();
+    return spec;
+}
+
 QList<FormSpec> allFormSpecs() {
     return {LogonForm::spec(),     CommForm::spec(),     ArticleForm::spec(),     OperatorForm::spec(),
             PasswordForm::spec(),  CustomerForm::spec(), TaxRateForm::spec(),     DepartmentForm::spec(),
-            GroupListForm::spec(), HeaderLinesForm::spec(), FiscalizationForm::spec(), AdLinesForm::spec()};
+            GroupListForm::spec(), HeaderLinesForm::spec(), FiscalizationForm::spec(), AdLinesForm::spec(),
+            ImportForm::spec(),    ExcelImportForm::spec()};
 }
 
 }  // namespace kovra

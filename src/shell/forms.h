@@ -158,6 +158,52 @@ struct AdLinesForm {
     static const FormSpec& spec();
 };
 
+// The column pairing that both import dialogs share: lbIzvor lists the source
+// columns ("POLJA IZVORNE TABELE", filled by "Otvori"), lbCilj the six target
+// columns, vlePolja the pairs as "source=target" lines ("POLJA CILJNE
+// TABELE"); the ...Sel fields hold each list's selected item, empty for none.
+struct PairingFields {
+    static inline const QString lbIzvor = QStringLiteral("lbIzvor");
+    static inline const QString lbIzvorSel = QStringLiteral("lbIzvorSel");
+    static inline const QString lbCilj = QStringLiteral("lbCilj");
+    static inline const QString lbCiljSel = QStringLiteral("lbCiljSel");
+    static inline const QString vlePolja = QStringLiteral("vlePolja");
+    static inline const QString vlePoljaSel = QStringLiteral("vlePoljaSel");
+    static QStringList targets();  // F_SIFRA_ROBE, F_NAZIV_ROBE, F_BAR_CODE, F_SIFRA_GRUPA,
+                                   // F_SIFRA_POR_STOPE, F_CIJENA_ROBE
+};
+
+// "TFrmImport" ("FISCAL IMPORT DATA"), a live dialog with the buttons
+// "Otvori", "Dodaj", "Obrisi", "..." and "Upisi". rgTipovi is the item of
+// "TIPOVI FAJLOVA/PRISTUPA" ("0".."7"); cbISAM the chosen format of the
+// combo box, "" for none; eDelim the field "DELIM"; the option boxes with
+// their fields ePorSt and eOdj.
+struct ImportForm : PairingFields {
+    static inline const QString Name = QStringLiteral("TFrmImport");
+    static inline const QString rgTipovi = QStringLiteral("rgTipovi");
+    static inline const QString cbISAM = QStringLiteral("cbISAM");
+    static inline const QString eDelim = QStringLiteral("eDelim");
+    static inline const QString cbAutoGen = QStringLiteral("cbAutoGen");      // "Auto gen. ser. broj"
+    static inline const QString cbBCSpec = QStringLiteral("cbBCSpec");        // "BC zamjeni spec. kar."
+    static inline const QString cbBC0 = QStringLiteral("cbBC0");              // "Unesi 0 za barkod"
+    static inline const QString cbPorSt = QStringLiteral("cbPorSt");          // "Unesi  za por. st."
+    static inline const QString ePorSt = QStringLiteral("ePorSt");
+    static inline const QString cbOdj = QStringLiteral("cbOdj");              // "Unesi  za odjelj."
+    static inline const QString eOdj = QStringLiteral("eOdj");
+    static inline const QString cbNasaSlova = QStringLiteral("cbNasaSlova");  // "Naziv nasa slova"
+    static QStringList kinds();        // the eight captions of the radio group
+    static QStringList isamFormats();  // the formats the combo box offers
+    static const FormSpec& spec();
+};
+
+// "TFrmExcImport" ("NIVELACIJA"), a live dialog with the buttons "Otvori",
+// "Dodaj", "Obrisi", "Upisi semu" and "Upisi"; cbSema is "Uzmi gotovu semu".
+struct ExcelImportForm : PairingFields {
+    static inline const QString Name = QStringLiteral("TFrmExcImport");
+    static inline const QString cbSema = QStringLiteral("cbSema");
+    static const FormSpec& spec();
+};
+
 // Every form a procedure may show, for kovra-cli's list.
 QList<FormSpec> allFormSpecs();
 

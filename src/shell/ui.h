@@ -42,6 +42,20 @@ struct Printout {
     std::function<void(QPagedPaintDevice&)> paint;
 };
 
+// A dialog that stays open while its buttons run steps of a procedure (the
+// import dialogs). Its fields are a Form made from its spec; lists are fields
+// too, one item per line. A button is pressed by its caption with the fields
+// as the user left them; the step may ask through the same Ui and changes the
+// fields, which the dialog then shows again.
+class LiveDialog {
+public:
+    virtual ~LiveDialog() = default;
+    virtual Form& form() = 0;
+    virtual QStringList buttons() const = 0;  // captions, in the dialog's order
+    virtual bool enabled(const QString& button) const = 0;
+    virtual void press(const QString& button) = 0;  // a disabled or unknown button does nothing
+};
+
 // Everything a procedure may show or ask. Procedures never touch widgets:
 // the window, kovra-cli and the tests each give their own Ui.
 class Ui {
@@ -75,6 +89,9 @@ public:
     // A printable list to show for printing (the window's print preview);
     // a Ui that cannot show one ignores it.
     virtual void showPrintout(const Printout& printout) { (void)printout; }
+    // Shows `dialog` until the user closes it. A Ui that cannot show one
+    // closes it at once, with no button pressed.
+    virtual void showLiveDialog(LiveDialog& dialog) { (void)dialog; }
 };
 
 }  // namespace kovra

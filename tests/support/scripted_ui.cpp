@@ -47,6 +47,15 @@ bool ScriptedUi::showForm(Form& form) {
     return formAnswers.dequeue()(form);
 }
 
+void ScriptedUi::showLiveDialog(LiveDialog& dialog) {
+    events.append({QStringLiteral("liveDialog"), dialog.form().name});
+    if (liveDialogAnswers.isEmpty()) {
+        if (cancelUnanswered) return;
+        unexpected(QStringLiteral("liveDialog"), dialog.form().name);
+    }
+    liveDialogAnswers.dequeue()(dialog);
+}
+
 std::optional<QString> ScriptedUi::nextFileAnswer(const QString& kind, const QString& text) {
     events.append({kind, text});
     if (fileAnswers.isEmpty()) {

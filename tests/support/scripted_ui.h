@@ -18,7 +18,7 @@ class ScriptedUi : public Ui {
 public:
     // One record per thing shown: kind ("message", "information", "confirm",
     // "input", "form", "saveFile", "openFile", "chooseFolder", "memo1",
-    // "memo2", "clearMemo2", "balloon") and its text.
+    // "memo2", "clearMemo2", "balloon", "liveDialog") and its text.
     struct Event {
         QString kind;
         QString text;
@@ -66,6 +66,10 @@ public:
         printouts << printout;
     }
     QList<Printout> printouts;
+    // Plays the user at a live dialog (the import dialogs): called once per
+    // showLiveDialog while the dialog is open; the dialog closes on return.
+    QQueue<std::function<void(LiveDialog&)>> liveDialogAnswers;
+    void showLiveDialog(LiveDialog& dialog) override;
 
     QList<Event> events;
     QStringList memo1Lines, memo2Lines;  // what each memo holds now

@@ -1,6 +1,7 @@
 #include "cli/cli_ui.h"
 
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
 
@@ -115,6 +116,52 @@ bool CliUi::showForm(Form& form) {
     event(QStringLiteral("form"), escape(form.name) + QStringLiteral(" -> ") + given,
           {{QStringLiteral("name"), form.name}, {QStringLiteral("answer"), given}});
     return ok;
+}
+
+namespace {
+const QString kPress = QStringLiteral("press");
+
+// The answer as one step of `form`'s dialog, or nullopt when it is none.
+std::optional<QJsonObject> dialogStep(const QString& answer, const Form& form) {
+    const QJsonDocument doc = QJsonDocument::fromJson(answer.toUtf8());
+    if (!doc.isObject()) return std::nullopt;
+    const QJsonObject step = doc.object();
+    for (auto it = step.begin(); it != step.end(); ++it) {
+        const bool press = it.key() == kPress && (it.value().isString() || it.value().isArray());
+        if (!press && !(form.has(it.key()) && it.value().isString())) return std::nullopt;
+    }
+    return step;
+}
+
+QStringList pressedButtons(const QJsonValue& value) {
+    if (value.isString()) return {value.toString()};
+    QStringList buttons;
+    for (const QJsonValue& v : value.toArray()) buttons << v.toString();
+    return buttons;
+}
+}  // namespace
+
+void CliUi::showLiveDialog(LiveDialog& dialog) {
+    Form& form = dialog.form();
+    event(QStringLiteral("dialog"), escape(form.name) + QStringLiteral(" opened"), {{QStringLiteral("name"), form.name}, {QStringLiteral("state"), QStringLiteral("opened")}});
+    while (!answers_.isEmpty()) {
+        if (answers_.first() == kCancel) {
+            answers_.removeFirst();
+            break;
+        }
+        const std::optional<QJsonObject> step = dialogStep(answers_.first(), form);
+        if (!step) break;
+        answers_.removeFirst();
+        for (auto it = step->begin(); it != step->end(); ++it)
+            if (it.key() != kPress) form.setField(it.key(), it.value().toString());
+        for (const QString& button : pressedButtons(step->value(kPress))) {
+            const bool live = dialog.enabled(button);
+            event(kPress, escape(button) + (live ? QString() : QStringLiteral(" (disabled)")),
+                  {{QStringLiteral("button"), button}, {QStringLiteral("enabled"), live}});
+            if (live) dialog.press(button);
+        }
+    }
+    event(QStringLiteral("dialog"), escape(form.name) + QStringLiteral(" closed"), {{QStringLiteral("name"), form.name}, {QStringLiteral("state"), QStringLiteral("closed")}});
 }
 
 std::optional<QString> CliUi::fileDialog(const QString& title) {

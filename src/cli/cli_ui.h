@@ -43,6 +43,13 @@ public:
 
     void setTicks(const QStringList& paths) { ticks_ = QSet<QString>(paths.begin(), paths.end()); }
     // Whether a dialog asked since the last reset while no answer was left.
+    // A live dialog (the import dialogs) takes the answers that are its
+    // steps: while the next answer is a JSON object whose keys are all its
+    // fields or "press", its fields are set and the buttons named by
+    // "press" (one caption or a list) are pressed in order; their questions
+    // take the answers after it. Any other answer, "@cancel" (taken) or the
+    // end of the answers closes the dialog.
+    void showLiveDialog(LiveDialog& dialog) override;
     bool ranDry() const { return ranDry_; }
     void resetRanDry() { ranDry_ = false; }
     // One JSON object as a line of its own (json mode only).

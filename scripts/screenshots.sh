@@ -57,6 +57,12 @@ if [ "${1:-}" = "--inside-guide" ]; then
   xdotool windowmove --sync "$win" 0 0 windowsize --sync "$win" 1280 770 2>/dev/null || true
   sleep 1
   import -window root "$out/start.png"
+  # "Komunikacija" is an item of the menu bar itself: the serial settings.
+  xdotool mousemove 332 28 click 1
+  sleep 2
+  import -window root "$out/comm-settings.png"
+  xdotool key Escape
+  sleep 1
   # The menus open by their underlined letters: Fiskalne Funkcije (the dumps).
   xdotool key alt+f
   sleep 1
@@ -102,6 +108,8 @@ if [ "${1:-}" = "--guide" ]; then
   cli() { (cd "$home" && "$build/src/cli/kovra-cli" --home "$home" "$@"); }
   cli init >/dev/null
   sed -i "s/^F_COMPORTNUMBER=[^\r]*/F_COMPORTNUMBER=1/" "$home/settings.ini"
+  # The device texts carry the local letters in the Central European table.
+  sed -i "s/^F_FONT_CHARSET=[^\r]*/F_FONT_CHARSET=238/" "$home/settings.ini"
   "$build/emulator/kovra-emu" --family vnt --state "$home/device.json" \
     --link "$home/ports/com1" >"$home/kovra-emu.out" 2>&1 &
   emu=$!
@@ -180,6 +188,8 @@ shoot() {
   mkdir -p "$home"
   (cd "$home" && "$build/src/cli/kovra-cli" --home "$home" init >/dev/null)
   sed -i "s/^F_COMPORTNUMBER=[^\r]*/F_COMPORTNUMBER=1/" "$home/settings.ini"
+  # The device texts carry the local letters in the Central European table.
+  sed -i "s/^F_FONT_CHARSET=[^\r]*/F_FONT_CHARSET=238/" "$home/settings.ini"
   "$build/emulator/kovra-emu" --family "$device" --state "$home/device.json" \
     --link "$home/ports/com1" >"$home/kovra-emu.out" 2>&1 &
   local emu=$!

@@ -471,42 +471,41 @@ private:
     qint64 left_;
 };
 
-pugi::xml_node parse(pugi::xml_document& doc, QByteArray& xml, const char* entry) {
-    // Blank-only text is kept: a run of one blank is a word's separator.
-    const pugi::xml_parse_result result = doc.load_buffer_inplace(
-        xml.data(), size_t(xml.size()), pugi::parse_default | pugi::parse_ws_pcdata);
-    if (!result)
-        throw Error(QStringLiteral("Dokument je ostecen (%1, bajt %2): %3")
-                        .arg(QString::fromLatin1(entry))
-                        .arg(qint64(result.offset))
-                        .arg(QString::fromUtf8(result.description())));
-    return doc.document_element();
-}
-
 }  // namespace
 
 bool isCompoundFile(const QByteArray& bytes) {
     return bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
 }
 
-std::unique_ptr<SourceReader> wordSourceOf(const QByteArray& bytes) {
-    const ZipArchive zip(bytes);
-    static const char docx[] = "word/document.xml";
-    static const char odt[] = "content.xml";
-    const bool isDocx = zip.has(docx);
-    if (!isDocx && !zip.has(odt))
-        throw Error(QStringLiteral("Fajl nije Word dokument (.docx, .odt ili .doc)!"));
-    const char* entry = isDocx ? docx : odt;
-    QByteArray xml = zip.read(entry);
+std::unique_ptr<SourceReader> wordSourceOfXml(QByteArray xml, WordXml kind) {
+    const QString entry =
+        kind == WordXml::Docx ? QStringLiteral("word/document.xml") : QStringLiteral("content.xml");
     pugi::xml_document doc;
-    const pugi::xml_node root = parse(doc, xml, entry);
+    // Blank-only text is kept: a run of one blank is a word's separator.
+    const pugi::xml_parse_result result = doc.load_buffer_inplace(
+        xml.data(), size_t(xml.size()), pugi::parse_default | pugi::parse_ws_pcdata);
+    if (!result)
+        throw Error(QStringLiteral("Dokument je ostecen (%1, bajt %2): %3")
+                        .arg(entry)
+                        .arg(qint64(result.offset))
+                        .arg(QString::fromUtf8(result.description())));
+    const pugi::xml_node root = doc.document_element();
     Table table;
-    if (isDocx)
+    if (kind == WordXml::Docx)
         DocxReader(root).read(root, table);
     else
         OdtReader(root).read(root, table);
     if (table.rowCount() < 2) throw Error(badTableText());
     return std::make_unique<WordSource>(table);
+}
+
+std::unique_ptr<SourceReader> wordSourceOf(const QByteArray& bytes) {
+    const ZipArchive zip(bytes);
+    static const char docx[] = "word/document.xml";
+    static const char odt[] = "content.xml";
+    if (zip.has(docx)) return wordSourceOfXml(zip.read(docx), WordXml::Docx);
+    if (zip.has(odt)) return wordSourceOfXml(zip.read(odt), WordXml::Odt);
+    throw Error(QStringLiteral("Fajl nije Word dokument (.docx, .odt ili .doc)!"));
 }
 
 }  // namespace kovra

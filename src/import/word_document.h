@@ -14,6 +14,11 @@ namespace kovra {
 // table of fewer than 2 rows or 6 columns (or no table at all).
 std::unique_ptr<SourceReader> wordSourceOf(const QByteArray& bytes);
 
+// The same over a document's XML already out of its zip: the fuzz target
+// reaches the XML through this, past the zip's check sums.
+enum class WordXml { Docx, Odt };
+std::unique_ptr<SourceReader> wordSourceOfXml(QByteArray xml, WordXml kind);
+
 // Whether the bytes begin as an OLE compound file: the old binary .doc, which
 // only LibreOffice can turn into something we read.
 bool isCompoundFile(const QByteArray& bytes);

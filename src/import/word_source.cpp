@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#include <unistd.h>
+#endif
+
 #include "import/word_document.h"
 #include "shell/errors.h"
 
@@ -47,6 +52,11 @@ QByteArray convertedDoc(const QString& path) {
     const QString out = work.filePath(QStringLiteral("out"));
     QProcess office;
     office.setProcessChannelMode(QProcess::MergedChannels);
+#ifdef Q_OS_UNIX
+    // soffice is a launcher that starts the real office process: in a group
+    // of their own, a conversion that hangs is ended whole, not just its launcher.
+    office.setChildProcessModifier([] { ::setsid(); });
+#endif
     office.start(program,
                  {QStringLiteral("--headless"), QStringLiteral("--norestore"),
                   QStringLiteral("-env:UserInstallation=") +
@@ -56,6 +66,9 @@ QByteArray convertedDoc(const QString& path) {
     if (!office.waitForStarted())
         throw Error(QStringLiteral("Ne mogu pokrenuti LibreOffice: %1").arg(office.errorString()));
     if (!office.waitForFinished(kConversionMs)) {
+#ifdef Q_OS_UNIX
+        if (office.processId() > 0) ::kill(-pid_t(office.processId()), SIGKILL);
+#endif
         office.kill();
         office.waitForFinished();
         throw Error(QStringLiteral("LibreOffice nije pretvorio .doc dokument u %1 s!")

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <clocale>
+#include <cstdio>
 
 #include "import/access_source.h"
 #include "shell/errors.h"
@@ -35,6 +38,39 @@ TEST(AccessSource, ProductsColumnsAndRowsAsText) {
     bool ok = false;
     EXPECT_EQ(rows[0][5].toDouble(&ok), 18.0);
     EXPECT_TRUE(ok);
+}
+
+// A Qt program runs in the user's numeric locale, and the library formats
+// single and double columns with printf: in a decimal-comma locale a discount
+// would read "0,15000001" and the import would take it for another number.
+TEST(AccessSource, FloatsKeepTheirDecimalPointInADecimalCommaLocale) {
+    QTemporaryDir locales;
+    const int built = QProcess::execute(
+        QStringLiteral("localedef"),
+        {QStringLiteral("-i"), QStringLiteral("hr_HR"), QStringLiteral("-f"),
+         QStringLiteral("UTF-8"), locales.filePath(QStringLiteral("hr_HR.UTF-8"))});
+    if (built != 0) GTEST_SKIP() << "localedef cannot build hr_HR here";
+    const QByteArray oldPath = qgetenv("LOCPATH");
+    qputenv("LOCPATH", QFile::encodeName(locales.path()));
+    const std::string oldNumeric = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "hr_HR.UTF-8"), nullptr);
+    char comma[16];
+    std::snprintf(comma, sizeof comma, "%.1f", 0.5);
+    EXPECT_STREQ(comma, "0,5");
+
+    QStringList found;
+    const auto r = openAccessSource(kNwind, QString(), QStringLiteral("Order Details"));
+    QStringList values;
+    while (found.isEmpty() && r->next(values))
+        if (values[0] == QStringLiteral("10250") && values[1] == QStringLiteral("51"))
+            found = values;
+
+    std::setlocale(LC_NUMERIC, oldNumeric.c_str());
+    if (oldPath.isNull())
+        qunsetenv("LOCPATH");
+    else
+        qputenv("LOCPATH", oldPath);
+    EXPECT_EQ(found, (QStringList{"10250", "51", "42.4000", "35", "0.15000001"}));
 }
 
 TEST(AccessSource, TablesAreListedAndFoundByNameWhateverTheirLettersOrCase) {

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <climits>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "shell/errors.h"
@@ -68,20 +70,60 @@ struct MdbCloser {
 struct TableFreer {
     void operator()(MdbTableDef* t) const { mdb_free_tabledef(t); }
 };
-using Database = std::unique_ptr<MdbHandle, MdbCloser>;
 using Table = std::unique_ptr<MdbTableDef, TableFreer>;
 
-// The database with its catalog of tables read (the catalog belongs to the
-// handle and goes with it).
+// An open database and its catalog of objects. The catalog is read here
+// rather than by mdb_read_catalog: that one also decodes every object's
+// property blob, and a damaged blob (a record length of 0) sends it round
+// one loop for ever, allocating as it goes. Reading tables needs only each
+// object's name, type, flags and first page.
+struct Database {
+    std::unique_ptr<MdbHandle, MdbCloser> mdb;
+    std::vector<std::unique_ptr<MdbCatalogEntry>> catalog;
+};
+
+std::vector<std::unique_ptr<MdbCatalogEntry>> readCatalog(MdbHandle* mdb) {
+    // The table of objects always starts on page 2.
+    MdbCatalogEntry objects{};
+    objects.mdb = mdb;
+    objects.object_type = MDB_TABLE;
+    objects.table_pg = 2;
+    std::strcpy(objects.object_name, "MSysObjects");
+    const Table table(mdb_read_table(&objects));
+    if (!table || !mdb_read_columns(table.get()))
+        throw Error(QStringLiteral("The list of tables of the database cannot be read"));
+    std::vector<char> id(mdb->bind_size + 1), name(mdb->bind_size + 1), type(mdb->bind_size + 1),
+        flags(mdb->bind_size + 1);
+    const auto bind = [&](const char* column, std::vector<char>& buffer) {
+        return mdb_bind_column_by_name(table.get(), const_cast<gchar*>(column), buffer.data(),
+                                       nullptr) != -1;
+    };
+    if (!bind("Id", id) || !bind("Name", name) || !bind("Type", type) || !bind("Flags", flags))
+        throw Error(QStringLiteral("The list of tables of the database cannot be read"));
+    std::vector<std::unique_ptr<MdbCatalogEntry>> catalog;
+    mdb_rewind_table(table.get());
+    while (mdb_fetch_row(table.get())) {
+        auto e = std::make_unique<MdbCatalogEntry>();
+        e->mdb = mdb;
+        std::strncpy(e->object_name, name.data(), MDB_MAX_OBJ_NAME);
+        e->object_type = std::atoi(type.data()) & 0x7F;
+        e->table_pg = std::strtoul(id.data(), nullptr, 10) & 0x00FFFFFF;
+        e->flags = int(std::strtol(flags.data(), nullptr, 10));
+        catalog.push_back(std::move(e));
+        for (auto* b : {&id, &name, &type, &flags}) std::fill(b->begin(), b->end(), '\0');
+    }
+    return catalog;
+}
+
 Database openDatabase(const QString& path) {
     checkDatabaseFile(path);
     const CNumbers c;
-    Database db(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS));
-    if (!db) throw Error(QStringLiteral("Not an Access database"));
+    Database db;
+    db.mdb.reset(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS));
+    if (!db.mdb) throw Error(QStringLiteral("Not an Access database"));
     // Dates in one form whatever the locale, should a date column be paired.
-    mdb_set_date_fmt(db.get(), "%Y-%m-%d %H:%M:%S");
-    if (!mdb_read_catalog(db.get(), MDB_TABLE))
-        throw Error(QStringLiteral("The list of tables of the database cannot be read"));
+    mdb_set_date_fmt(db.mdb.get(), "%Y-%m-%d %H:%M:%S");
+    db.catalog = readCatalog(db.mdb.get());
     return db;
 }
 
@@ -92,13 +134,10 @@ QString nameOf(const MdbCatalogEntry* e) {
 
 // Table names are matched as the database engine matches them, without
 // regard to case; names are compared as text, so "umsätze" finds "Umsätze".
-MdbCatalogEntry* findTable(MdbHandle* db, const QString& name) {
-    GPtrArray* catalog = db->catalog;
-    for (guint i = 0; catalog && i < catalog->len; ++i) {
-        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(catalog, i));
-        if (e->object_type == MDB_TABLE && nameOf(e).compare(name, Qt::CaseInsensitive) == 0)
-            return e;
-    }
+MdbCatalogEntry* findTable(const Database& db, const QString& name) {
+    for (const auto& e : db.catalog)
+        if (e->object_type == MDB_TABLE && nameOf(e.get()).compare(name, Qt::CaseInsensitive) == 0)
+            return e.get();
     return nullptr;
 }
 
@@ -109,14 +148,14 @@ class AccessSource : public SourceReader {
 public:
     AccessSource(Database db, const QString& tableName) : db_(std::move(db)) {
         const CNumbers c;
-        MdbCatalogEntry* entry = findTable(db_.get(), tableName);
+        MdbCatalogEntry* entry = findTable(db_, tableName);
         if (!entry) throw Error(QStringLiteral("Table '%1' not found").arg(tableName));
         table_.reset(mdb_read_table(entry));
         if (!table_) throw Error(QStringLiteral("Table '%1' cannot be read").arg(tableName));
         if (!mdb_read_columns(table_.get()))
             throw Error(QStringLiteral("The columns of table '%1' cannot be read").arg(tableName));
 
-        const size_t bindSize = db_->bind_size;
+        const size_t bindSize = db_.mdb->bind_size;
         const unsigned n = table_->num_cols;
         buffers_.assign(n, std::vector<char>(bindSize + 1, '\0'));
         lengths_.assign(n, 0);
@@ -138,7 +177,7 @@ public:
         for (int& len : lengths_) len = 0;
         if (!mdb_fetch_row(table_.get())) return false;
         values.clear();
-        const auto cap = int(db_->bind_size);
+        const auto cap = int(db_.mdb->bind_size);
         for (size_t i = 0; i < buffers_.size(); ++i) {
             const int len = std::clamp(lengths_[i], 0, cap);
             values << (text_[i] ? QString::fromUtf8(buffers_[i].data(), len) : QString());
@@ -150,7 +189,7 @@ public:
     int rowCount() const override { return int(std::min<unsigned>(left_, unsigned(INT_MAX))); }
 
 private:
-    Database db_;  // declared first: the table goes before the handle it reads
+    Database db_;  // declared first: the table goes before the handle and entry it reads
     Table table_;
     QStringList columns_;
     std::vector<std::vector<char>> buffers_;
@@ -173,11 +212,8 @@ std::unique_ptr<SourceReader> openAccessSource(const QString& path, const QStrin
 QStringList accessTables(const QString& path) {
     const Database db = openDatabase(path);
     QStringList names;
-    GPtrArray* catalog = db->catalog;
-    for (guint i = 0; catalog && i < catalog->len; ++i) {
-        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(catalog, i));
-        if (mdb_is_user_table(e)) names << nameOf(e);
-    }
+    for (const auto& e : db.catalog)
+        if (mdb_is_user_table(e.get())) names << nameOf(e.get());
     return names;
 }
 

@@ -9,6 +9,10 @@
 #include "import/firebird_source.h"
 #include "shell/errors.h"
 
+// The client library keeps its character converters and its login's big
+// numbers for the life of the process; not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfbclient.so\nleak:libtommath.so\n"; }
+
 namespace kovra {
 namespace {
 
@@ -99,21 +103,21 @@ TEST_F(FirebirdSource, TableNamesAsTheEngineNamesThem) {
     EXPECT_EQ(quoted->columns(), (QStringList{"Sifra", "Naziv robe"}));
     EXPECT_EQ(allRows(*quoted), (QList<QStringList>{{"7", "Sok"}}));
 
-    const QString injected = openError(database_, QStringLiteral("ARTIKLI; DELETE FROM ARTIKLI"));
-    EXPECT_TRUE(injected.split(QStringLiteral("\r\n")).contains(QStringLiteral("Table unknown"))) << injected.toStdString();
+    EXPECT_EQ(openError(database_, QStringLiteral("ARTIKLI; DELETE FROM ARTIKLI")).split(QStringLiteral("\r\n")),
+              (QStringList{"Dynamic SQL Error", "SQL error code = -204", "Table unknown",
+                           "ARTIKLI; DELETE FROM ARTIKLI", "At line 1, column 22"}));
     EXPECT_EQ(allRows(*openFirebirdSource(database_, QStringLiteral("ARTIKLI"))), kArticles);
 }
 
 TEST_F(FirebirdSource, FailuresCarryTheEnginesTextOneMessageALine) {
-    const QStringList table = openError(database_, QStringLiteral("NEMA")).split(QStringLiteral("\r\n"));
-    EXPECT_GE(table.size(), 3);
-    EXPECT_TRUE(table.contains(QStringLiteral("Table unknown"))) << table.join(u'|').toStdString();
-    EXPECT_TRUE(table.contains(QStringLiteral("NEMA"))) << table.join(u'|').toStdString();
+    EXPECT_EQ(openError(database_, QStringLiteral("NEMA")).split(QStringLiteral("\r\n")),
+              (QStringList{"Dynamic SQL Error", "SQL error code = -204", "Table unknown", "NEMA",
+                           "At line 1, column 22"}));
 
     const QString missing = dir_->filePath(QStringLiteral("nema.fdb"));
-    const QString database = openError(missing, QStringLiteral("ARTIKLI"));
-    EXPECT_TRUE(database.contains(missing)) << database.toStdString();
-    EXPECT_TRUE(database.contains(QStringLiteral("No such file or directory"))) << database.toStdString();
+    EXPECT_EQ(openError(missing, QStringLiteral("ARTIKLI")).split(QStringLiteral("\r\n")),
+              (QStringList{QStringLiteral("I/O error during \"open\" operation for file \"%1\"").arg(missing),
+                           "Error while trying to open file", "No such file or directory"}));
     EXPECT_FALSE(QFile::exists(missing));
 }
 

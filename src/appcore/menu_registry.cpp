@@ -17,6 +17,7 @@
 #include "fav/fav_codelist_procedures.h"
 #include "fav/fav_dumps.h"
 #include "fav/fav_logo.h"
+#include "import/excel_import.h"
 #include "report/code_list_prints.h"
 #include "shell/app.h"
 #include "shell/session.h"
@@ -230,7 +231,7 @@ void tabButtons(Registry& r) {
 
     Rows nivelacija{r, Family::Both, QStringLiteral("Nivelacija")};
     nivelacija.add(QStringLiteral("Izvrsi Nivelaciju"), 100, IzvrsiNivelaciju);
-    nivelacija.add(QStringLiteral("Ucitaj iz Excel-a"), kNone);
+    nivelacija.add(QStringLiteral("Ucitaj iz Excel-a"), kNone, LevelingExcelImport);
     nivelacija.add(QStringLiteral("Obrisi sve"), kNone, deleteAll(&Tables::f_nivelacija));
 
     Rows panel{r, Family::Both, QStringLiteral("Panel")};

@@ -110,7 +110,7 @@ std::optional<QString> ArticleImportDialog::askTable(const QString& file, bool p
     if (proposeAccessTable) {
         try {
             proposed = accessTables(file).value(0);
-        } catch (const Error&) {
+        } catch (const std::exception&) {
             // Nothing to propose: opening the table reports what is wrong.
         }
     }
@@ -144,8 +144,8 @@ void ArticleImportDialog::otvori() {
             QString proposed;
             try {
                 proposed = sheetNames(s.file).value(0);
-            } catch (const Error& e) {
-                app_.ui.message(e.text());
+            } catch (const std::exception& e) {
+                app_.ui.message(errorText(e));
                 return;
             }
             const std::optional<QString> sheet = app_.ui.input(QStringLiteral("UNOS IMENA EXCEL STRANICE"),
@@ -184,12 +184,12 @@ void ArticleImportDialog::otvori() {
     try {
         columns = openImportSource(s)->columns();
         if (isTextKind(s.kind)) lines = textLineCount(s.file);
-    } catch (const Error& e) {
+    } catch (const std::exception& e) {
         if (s.kind == kWord)
             app_.ui.message(QStringLiteral("Ne moze se otvoriti Word dokument ili ne postoji korektna tabela!\r\n") +
-                            e.text());
+                            errorText(e));
         else
-            app_.ui.message(e.text());
+            app_.ui.message(errorText(e));
         return;
     }
     resetPairing(form_, columns);
@@ -210,8 +210,8 @@ void ArticleImportDialog::upisi() {
     std::unique_ptr<SourceReader> reader;
     try {
         reader = openImportSource(*source_);
-    } catch (const Error& e) {
-        app_.ui.message(QStringLiteral("Ne mogu ocitati ") + source_->file + QStringLiteral("\r\n") + e.text());
+    } catch (const std::exception& e) {
+        app_.ui.message(QStringLiteral("Ne mogu ocitati ") + source_->file + QStringLiteral("\r\n") + errorText(e));
         return;
     }
     // The Word table's first data row is its second row.

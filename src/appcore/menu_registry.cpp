@@ -18,6 +18,7 @@
 #include "fav/fav_dumps.h"
 #include "fav/fav_logo.h"
 #include "import/excel_import.h"
+#include "import/article_import.h"
 #include "report/code_list_prints.h"
 #include "shell/app.h"
 #include "shell/session.h"
@@ -225,7 +226,7 @@ void tabButtons(Registry& r) {
     });
     robe.add(QStringLiteral("Export PLU"), kNone, ExportPlu);
     robe.add(QStringLiteral("Import PLU"), 99, ImportPlu);
-    robe.add(QStringLiteral("Import Baze"), kNone);
+    robe.add(QStringLiteral("Import Baze"), kNone, ArticlesImportBaze);
     robe.add(QStringLiteral("Stampanje"), 100, PrintArticleList);
     robe.add(QStringLiteral("Obrisi sve"), 99, deleteAll(&Tables::f_roba));
 

@@ -6,6 +6,7 @@
 
 #include "appcore/app_context.h"
 #include "gui/dialogs/form_dialogs.h"
+#include "gui/dialogs/import_dialogs.h"
 #include "gui/dialogs/progress_window.h"
 #include "gui/qt_ui.h"
 #include "shell/app.h"
@@ -26,6 +27,7 @@ void installDialogPresenters(QtUi& ui, AppContext& context, QWidget* window) {
     ui.setFormPresenter([&ui, &context, owner](Form& form) {
         return showFormDialog(form, formContext(ui, context), owner.data());
     });
+    ui.setLiveDialogPresenter([owner](LiveDialog& dialog) { showImportDialog(dialog, owner.data()); });
     // One progress window at a time, created when a long read first reports
     // and freed when it ends.
     auto current = std::make_shared<QPointer<ProgressWindow>>();

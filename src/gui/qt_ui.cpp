@@ -119,6 +119,27 @@ std::optional<QString> QtUi::input(const QString& caption, const QString& prompt
     return text;
 }
 
+QString QtUi::qtFileFilter(const QString& filter) {
+    if (!filter.contains(u'|')) return filter;
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(u';', Qt::SkipEmptyParts)) {
+            for (const QString& variant : {p.trimmed(), p.trimmed().toLower(), p.trimmed().toUpper()})
+                if (!patterns.contains(variant)) patterns << variant;
+        }
+        out << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+void QtUi::showLiveDialog(LiveDialog& dialog) {
+    if (!liveDialogPresenter_) return;
+    const PlainCursor cursor;
+    liveDialogPresenter_(dialog);
+}
+
 bool QtUi::showForm(Form& form) {
     if (!formPresenter_) return false;
     const PlainCursor cursor;
@@ -128,7 +149,7 @@ bool QtUi::showForm(Form& form) {
 std::optional<QString> QtUi::saveFile(const QString& filter, const QString& proposed) {
     if (const auto a = autoAnswered(Box::SaveFile, filter + u'|' + proposed)) return a->text;
     const PlainCursor cursor;
-    const QString path = QFileDialog::getSaveFileName(parent(), applicationTitle(), proposed, filter);
+    const QString path = QFileDialog::getSaveFileName(parent(), applicationTitle(), proposed, qtFileFilter(filter));
     if (path.isEmpty()) return std::nullopt;
     return path;
 }
@@ -136,7 +157,7 @@ std::optional<QString> QtUi::saveFile(const QString& filter, const QString& prop
 std::optional<QString> QtUi::openFile(const QString& filter, const QString& folder) {
     if (const auto a = autoAnswered(Box::OpenFile, filter + u'|' + folder)) return a->text;
     const PlainCursor cursor;
-    const QString path = QFileDialog::getOpenFileName(parent(), applicationTitle(), folder, filter);
+    const QString path = QFileDialog::getOpenFileName(parent(), applicationTitle(), folder, qtFileFilter(filter));
     if (path.isEmpty()) return std::nullopt;
     return path;
 }

@@ -59,6 +59,7 @@ public:
     };
     using AutoAnswer = std::function<Answer(Box box, const QString& text)>;
     using FormPresenter = std::function<bool(Form& form)>;
+    using LiveDialogPresenter = std::function<void(LiveDialog& dialog)>;
     using ProgressPresenter = std::function<void(bool shown, int position, int maximum)>;
     using KeyboardLabelFactory = std::function<QWidget*(QWidget* parent)>;
 
@@ -86,6 +87,8 @@ public:
     // The entry forms (TF_Logon, the code-list forms, ...): unset, every form
     // counts as cancelled.
     void setFormPresenter(FormPresenter presenter) { formPresenter_ = std::move(presenter); }
+    // The import dialogs: unset, a live dialog closes at once.
+    void setLiveDialogPresenter(LiveDialogPresenter presenter) { liveDialogPresenter_ = std::move(presenter); }
     // The "MOLIM SACEKAJTE" window: unset, nothing is shown.
     void setProgressPresenter(ProgressPresenter presenter) {
         progressPresenter_ = std::move(presenter);
@@ -130,6 +133,11 @@ public:
     void showLogo(const QByteArray& bmpBytes) override;
     void stopButton(bool enabled) override;
     void showPrintout(const Printout& printout) override;
+    void showLiveDialog(LiveDialog& dialog) override;
+    // A file filter as Qt's dialogs read it: "Text files|*.TXT" pairs become
+    // "Text files (*.TXT *.txt)", each pattern in both cases since Linux
+    // names are case-sensitive; a filter in Qt's own form stays as it is.
+    static QString qtFileFilter(const QString& filter);
     // A check box of a tab or panel that procedures read by its path.
     void addBox(const QString& path, QAbstractButton* box) { boxes_.insert(path, box); }
 
@@ -146,6 +154,7 @@ private:
     Widgets w_;
     QPointer<QProgressBar> splashBar_;
     FormPresenter formPresenter_;
+    LiveDialogPresenter liveDialogPresenter_;
     ProgressPresenter progressPresenter_;
     KeyboardLabelFactory keyboardLabelFactory_;
     std::function<void()> afterProcess_;

@@ -357,7 +357,7 @@ void MainWindowTest::busyGuardRefusesASecondStart() {
     QVERIFY(readAll->isEnabled());
     QVERIFY(logon->isEnabled());
     // Rows not built yet stay disabled, with a hint.
-    auto* notBuilt = h.find<QPushButton>(QStringLiteral("Robe - Atrikli/Import Baze"));
+    auto* notBuilt = h.find<QPushButton>(QStringLiteral("Nivelacija/Ucitaj iz Excel-a"));
     QVERIFY(!notBuilt->isEnabled());
     QCOMPARE(notBuilt->toolTip(), EntryRunner::notBuiltHint());
 }

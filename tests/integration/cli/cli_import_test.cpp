@@ -61,5 +61,46 @@ TEST(CliImport, ATextFileBecomesArticlesThroughTheDialogsSteps) {
                                  QStringLiteral("105|Voda|3871238|0.8|1")}));
 }
 
+// The sample database's Products table, paired as a shop would pair it.
+TEST(CliImport, AnAccessTableBecomesArticlesWithTheirPricesAndDigitOnlyBarCodes) {
+    Home h;
+    QStringList args{QStringLiteral("--answer"),
+                     step({{QStringLiteral("rgTipovi"), QStringLiteral("4")},
+                           {QStringLiteral("press"), QStringLiteral("Otvori")}}),
+                     QStringLiteral("--answer"), QStringLiteral(KOVRA_NWIND),
+                     QStringLiteral("--answer"), QString(),  // no database password
+                     QStringLiteral("--answer"), QStringLiteral("Products")};
+    const QList<QPair<QString, QString>> pairs{{QStringLiteral("ProductID"), f_roba::F_SIFRA_ROBE},
+                                               {QStringLiteral("ProductName"), f_roba::F_NAZIV_ROBE},
+                                               {QStringLiteral("QuantityPerUnit"), f_roba::F_BAR_CODE},
+                                               {QStringLiteral("CategoryID"), f_roba::F_SIFRA_GRUPA},
+                                               {QStringLiteral("SupplierID"), f_roba::F_SIFRA_POR_STOPE},
+                                               {QStringLiteral("UnitPrice"), f_roba::F_CIJENA_ROBE}};
+    for (const auto& [source, target] : pairs)
+        args << QStringLiteral("--answer")
+             << step({{QStringLiteral("lbIzvorSel"), source},
+                      {QStringLiteral("lbCiljSel"), target},
+                      {QStringLiteral("press"), QStringLiteral("Dodaj")}});
+    args << QStringLiteral("--answer")
+         << step({{QStringLiteral("cbBCSpec"), QStringLiteral("1")}, {QStringLiteral("press"), QStringLiteral("Upisi")}})
+         << QStringLiteral("run") << QStringLiteral("Robe - Atrikli/Import Baze");
+
+    const CliRun r = h.run(args);
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString() << r.lines.join(u'|').toStdString();
+
+    const TableDef& def = robaDef();
+    const auto at = [&](const Row& row, const QString& f) { return row[size_t(def.fieldIndex(f))]; };
+    const std::vector<Row> rows = loadTableFile(def, h.folder.file(QStringLiteral("f_roba.cds")));
+    ASSERT_EQ(rows.size(), 77u);
+    for (const Row& row : rows) EXPECT_EQ(at(row, f_roba::F_NW).num, 1);
+    const Row& chai = rows.front();
+    EXPECT_EQ(at(chai, f_roba::F_SIFRA_ROBE).num, 1);
+    EXPECT_EQ(at(chai, f_roba::F_NAZIV_ROBE).str, QStringLiteral("Chai"));
+    EXPECT_EQ(at(chai, f_roba::F_BAR_CODE).str, QStringLiteral("1020"));  // "10 boxes x 20 bags"
+    EXPECT_EQ(at(chai, f_roba::F_SIFRA_GRUPA).num, 1);
+    EXPECT_EQ(at(chai, f_roba::F_SIFRA_POR_STOPE).num, 1);
+    EXPECT_EQ(at(chai, f_roba::F_CIJENA_ROBE).num, 18.0);
+}
+
 }  // namespace
 }  // namespace kovra::test

@@ -356,10 +356,12 @@ void MainWindowTest::busyGuardRefusesASecondStart() {
     QVERIFY(!prekid->isEnabled());
     QVERIFY(readAll->isEnabled());
     QVERIFY(logon->isEnabled());
-    // Rows not built yet stay disabled, with a hint.
-    auto* notBuilt = h.find<QPushButton>(QStringLiteral("Nivelacija/Ucitaj iz Excel-a"));
-    QVERIFY(!notBuilt->isEnabled());
-    QCOMPARE(notBuilt->toolTip(), EntryRunner::notBuiltHint());
+    // A row without a procedure stays disabled, with a hint, whatever the
+    // busy state does (every row of the registry has its procedure now).
+    QPushButton notBuilt;
+    h.window->runner().bind(&notBuilt, Entry{Family::Both, QStringLiteral("Nivelacija/Nema"), -1, {}});
+    QVERIFY(!notBuilt.isEnabled());
+    QCOMPARE(notBuilt.toolTip(), EntryRunner::notBuiltHint());
 }
 
 void MainWindowTest::favAddressButtonStoresAndProbes() {

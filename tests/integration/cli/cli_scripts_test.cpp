@@ -41,7 +41,6 @@ TEST(CliScripts, ExitCodeTellsHowTheRunEnded) {
         {"bad option", {QStringLiteral("--nema"), QStringLiteral("run"), QStringLiteral("Logovanje/Log Off")}, 2},
         {"unknown box", {QStringLiteral("--tick"), QStringLiteral("Panel/Nema"), QStringLiteral("run"),
                          QStringLiteral("Logovanje/Log Off")}, 2},
-        {"not built", {QStringLiteral("run"), QStringLiteral("Nivelacija/Ucitaj iz Excel-a")}, 3},
         {"failed check", {QStringLiteral("--login"), login, QStringLiteral("--answer"), QStringLiteral(R"({"lePort":"0"})"),
                           QStringLiteral("run"), QStringLiteral("Komunikacija")}, 4},
         {"cancelled form", {QStringLiteral("--login"), login, QStringLiteral("--answer"), QStringLiteral("@cancel"),

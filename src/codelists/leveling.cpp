@@ -151,6 +151,20 @@ bool saveRun(App& app) {
 
 }  // namespace
 
+Outcome askLevelingBatch(App& app, int& batch) {
+    const std::optional<QString> answer =
+        app.ui.input(QStringLiteral("Upis robe u  kasu"),
+                     QStringLiteral("Unesi broj nivelacije koju zelis da  upises u fiskalni uredjaj"), QStringLiteral("1"));
+    if (!answer) return Outcome::Cancelled;
+    const std::optional<int> number = wholeNumber(*answer);
+    if (!number) {
+        app.ui.message(QStringLiteral("Pogresan unos broja nivelacije  - pokusaj ponovo"));
+        return Outcome::Failed;
+    }
+    batch = *number;
+    return Outcome::Done;
+}
+
 Outcome IzvrsiNivelaciju(App& app) {
     if (!tablesOpen(app)) return Outcome::Failed;
     Tables& db = *app.db;
@@ -159,21 +173,14 @@ Outcome IzvrsiNivelaciju(App& app) {
 
     app.s.AbortFlag = false;
     const StopButtonOn stopButton(app.ui);
-    const std::optional<QString> answer =
-        app.ui.input(QStringLiteral("Upis robe u  kasu"),
-                     QStringLiteral("Unesi broj nivelacije koju zelis da  upises u fiskalni uredjaj"), QStringLiteral("1"));
-    if (!answer) return Outcome::Cancelled;
-    const std::optional<int> batch = wholeNumber(*answer);
-    if (!batch) {
-        app.ui.message(QStringLiteral("Pogresan unos broja nivelacije  - pokusaj ponovo"));
-        return Outcome::Failed;
-    }
+    int batch = 0;
+    if (const Outcome asked = askLevelingBatch(app, batch); asked != Outcome::Done) return asked;
 
     RunEnd end = RunEnd::Failed;
     try {
         // The batch filter takes the place of the register filter and stays,
         // so the grid shows the batch until the program starts again.
-        lines.setFilter(n::F_RBR + QStringLiteral("='%1'").arg(*batch));
+        lines.setFilter(n::F_RBR + QStringLiteral("='%1'").arg(batch));
         lines.setFiltered(true);
         if (app.ui.ticked(kLevelingCompareBox)) dropUnchangedLines(app);
 

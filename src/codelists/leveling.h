@@ -11,6 +11,12 @@ namespace kovra {
 
 struct App;
 
+// The batch question of the leveling run and of the workbook import
+// ("Upis robe u  kasu"): Done with `batch` set; Cancelled; Failed after
+// "Pogresan unos broja nivelacije  - pokusaj ponovo" for an answer that is
+// no whole number.
+Outcome askLevelingBatch(App& app, int& batch);
+
 // "Izvrsi Nivelaciju". Nothing happens while the leveling view is empty.
 // Otherwise: the stop flag is cleared and "Prekid upisa" enabled; the batch
 // number is asked ("Upis robe u  kasu") and the view filtered to that batch

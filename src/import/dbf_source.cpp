@@ -389,14 +389,6 @@ private:
     int liveLeft_ = 0;
 };
 
-QByteArray readFile(const QString& path) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) throw Error(in.errorString());
-    QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) throw Error(in.errorString());
-    return bytes;
-}
-
 // The code page file beside the table: same name, extension .cpg or .CPG.
 std::optional<QByteArray> codePageFileOf(const QString& path) {
     const QFileInfo info(path);
@@ -416,7 +408,7 @@ std::unique_ptr<SourceReader> dbfSourceOf(const QByteArray& bytes,
 }
 
 std::unique_ptr<SourceReader> openDbfSource(const QString& path) {
-    const QByteArray bytes = readFile(path);
+    const QByteArray bytes = readSourceFile(path);
     const std::optional<QByteArray> cpg = codePageFileOf(path);
     return dbfSourceOf(bytes, cpg);
 }

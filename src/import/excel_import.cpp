@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "codelists/leveling.h"
 #include "codelists/tab_support.h"
 #include "import/pairing.h"
 #include "import/sheet_source.h"
@@ -379,19 +380,12 @@ private:
 
 Outcome LevelingExcelImport(App& app) {
     if (!tablesOpen(app)) {
-        app.ui.message(QStringLiteral("The database is not open: there is no leveling table to import into."));
+        app.ui.message(QStringLiteral("Tabela nivelacije (f_nivelacija.cds) nije otvorena: uvoz nije moguc."));
         return Outcome::Failed;
     }
-    const std::optional<QString> answer =
-        app.ui.input(QStringLiteral("Upis robe u  kasu"),
-                     QStringLiteral("Unesi broj nivelacije koju zelis da  upises u fiskalni uredjaj"), QStringLiteral("1"));
-    if (!answer) return Outcome::Cancelled;
-    const std::optional<int> batch = wholeNumber(*answer);
-    if (!batch) {
-        app.ui.message(QStringLiteral("Pogresan unos broja nivelacije  - pokusaj ponovo"));
-        return Outcome::Failed;
-    }
-    ExcelImportDialog dialog(app, *batch);
+    int batch = 0;
+    if (const Outcome asked = askLevelingBatch(app, batch); asked != Outcome::Done) return asked;
+    ExcelImportDialog dialog(app, batch);
     app.ui.showLiveDialog(dialog);
     return dialog.outcome();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -20,5 +21,9 @@ public:
     // How many rows are still to come, for the progress bar; -1 if unknown.
     virtual int rowCount() const { return -1; }
 };
+
+// The whole file, for the readers that work over bytes; a file that cannot
+// be read raises Error with the system's text.
+QByteArray readSourceFile(const QString& path);
 
 }  // namespace kovra

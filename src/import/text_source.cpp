@@ -1,6 +1,5 @@
 #include "import/text_source.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 #include "shell/codepage.h"
@@ -100,14 +99,6 @@ private:
     qsizetype next_ = 1;
 };
 
-QByteArray readAll(const QString& path) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) throw Error(in.errorString());
-    QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) throw Error(in.errorString());
-    return bytes;
-}
-
 }  // namespace
 
 std::unique_ptr<SourceReader> textSourceOf(const QByteArray& bytes, QChar delimiter) {
@@ -115,9 +106,9 @@ std::unique_ptr<SourceReader> textSourceOf(const QByteArray& bytes, QChar delimi
 }
 
 std::unique_ptr<SourceReader> openTextSource(const QString& path, QChar delimiter) {
-    return textSourceOf(readAll(path), delimiter);
+    return textSourceOf(readSourceFile(path), delimiter);
 }
 
-int textLineCount(const QString& path) { return int(splitLines(decodeText(readAll(path))).size()); }
+int textLineCount(const QString& path) { return int(splitLines(decodeText(readSourceFile(path))).size()); }
 
 }  // namespace kovra

@@ -1,7 +1,6 @@
 #include "import/word_source.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -20,14 +19,6 @@ namespace kovra {
 namespace {
 
 constexpr int kConversionMs = 60000;
-
-QByteArray readAll(const QString& path) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) throw Error(in.errorString());
-    QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) throw Error(in.errorString());
-    return bytes;
-}
 
 QString officeProgram() {
     for (const QString& name : {QStringLiteral("soffice"), QStringLiteral("libreoffice")}) {
@@ -82,13 +73,13 @@ QByteArray convertedDoc(const QString& path) {
                                  ? QStringLiteral("izlazni kod %1").arg(office.exitCode())
                                  : said));
     }
-    return readAll(QDir(out).filePath(converted.first()));
+    return readSourceFile(QDir(out).filePath(converted.first()));
 }
 
 }  // namespace
 
 std::unique_ptr<SourceReader> openWordSource(const QString& path) {
-    const QByteArray bytes = readAll(path);
+    const QByteArray bytes = readSourceFile(path);
     if (isCompoundFile(bytes)) return wordSourceOf(convertedDoc(path));
     return wordSourceOf(bytes);
 }

@@ -163,12 +163,12 @@ void importKind(benchmark::State& state, const Open& open, const QList<kovra::Co
     state.counters["rows"] = imported;
 }
 
-QList<kovra::ColumnPair> ownPairs() {
+QList<kovra::ColumnPair> ownPairs(const QString& barCode = QStringLiteral("BARKOD")) {
     const QStringList targets = {QStringLiteral("F_SIFRA_ROBE"),  QStringLiteral("F_NAZIV_ROBE"),
                                  QStringLiteral("F_BAR_CODE"),    QStringLiteral("F_SIFRA_GRUPA"),
                                  QStringLiteral("F_SIFRA_POR_STOPE"), QStringLiteral("F_CIJENA_ROBE")};
     QList<kovra::ColumnPair> pairs;
-    for (int c = 0; c < 6; ++c) pairs.append({kColumns[c], targets[c]});
+    for (int c = 0; c < 6; ++c) pairs.append({c == 2 ? barCode : kColumns[c], targets[c]});
     return pairs;
 }
 
@@ -197,14 +197,14 @@ void BM_ImportFirebird(benchmark::State& state) {
                ownPairs());
 }
 void BM_ImportDocx(benchmark::State& state) {
-    importKind(state, [](const Sources& s) { return kovra::openWordSource(s.docx); }, ownPairs());
+    importKind(state, [](const Sources& s) { return kovra::openWordSource(s.docx); }, ownPairs(QStringLiteral("BAR KOD")));
 }
 void BM_ImportXls(benchmark::State& state) {
-    importKind(state, [](const Sources& s) { return kovra::openSheetSource(s.xls, QStringLiteral("Artikli")); },
+    importKind(state, [](const Sources& s) { return kovra::openSheetSource(s.xls, QStringLiteral("Roba")); },
                ownPairs());
 }
 void BM_ImportXlsx(benchmark::State& state) {
-    importKind(state, [](const Sources& s) { return kovra::openSheetSource(s.xlsx, QStringLiteral("Artikli")); },
+    importKind(state, [](const Sources& s) { return kovra::openSheetSource(s.xlsx, QStringLiteral("Roba")); },
                ownPairs());
 }
 

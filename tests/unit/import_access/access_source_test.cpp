@@ -8,18 +8,14 @@
 
 #include "import/access_source.h"
 #include "shell/errors.h"
+#include "support/source_rows.h"
 
 namespace kovra {
 namespace {
 
 const QString kNwind = QStringLiteral(KOVRA_NWIND_MDB);
 
-QList<QStringList> allRows(SourceReader& r) {
-    QList<QStringList> rows;
-    QStringList values;
-    while (r.next(values)) rows << values;
-    return rows;
-}
+using test::allRows;
 
 TEST(AccessSource, ProductsColumnsAndRowsAsText) {
     const auto r = openAccessSource(kNwind, QString(), QStringLiteral("Products"));

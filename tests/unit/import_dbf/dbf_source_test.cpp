@@ -7,6 +7,7 @@
 #include "import/dbf_source.h"
 #include "shell/codepage.h"
 #include "shell/errors.h"
+#include "support/source_rows.h"
 
 namespace kovra {
 namespace {
@@ -14,12 +15,7 @@ namespace {
 using fixtures::DbfField;
 using fixtures::writeDbf;
 
-QList<QStringList> allRows(SourceReader& r) {
-    QList<QStringList> rows;
-    QStringList values;
-    while (r.next(values)) rows << values;
-    return rows;
-}
+using test::allRows;
 
 QByteArray readBytes(const QString& path) {
     QFile f(path);

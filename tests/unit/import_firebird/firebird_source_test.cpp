@@ -8,6 +8,7 @@
 #include "fixtures/firebird_fixture.h"
 #include "import/firebird_source.h"
 #include "shell/errors.h"
+#include "support/source_rows.h"
 
 // The client library keeps its character converters and its login's big
 // numbers for the life of the process; not ours to free.
@@ -16,12 +17,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfbclient.
 namespace kovra {
 namespace {
 
-QList<QStringList> allRows(SourceReader& r) {
-    QList<QStringList> rows;
-    QStringList values;
-    while (r.next(values)) rows << values;
-    return rows;
-}
+using test::allRows;
 
 QString openError(const QString& database, const QString& table) {
     try {

@@ -10,16 +10,12 @@
 #include "import/sheet_source.h"
 #include "shell/errors.h"
 #include "support/sheet_files.h"
+#include "support/source_rows.h"
 
 namespace kovra {
 namespace {
 
-QList<QStringList> allRows(SourceReader& r) {
-    QList<QStringList> rows;
-    QStringList values;
-    while (r.next(values)) rows << values;
-    return rows;
-}
+using test::allRows;
 
 QByteArray fileBytes(const QString& path) {
     QFile f(path);

@@ -4,16 +4,12 @@
 
 #include "import/text_source.h"
 #include "shell/codepage.h"
+#include "support/source_rows.h"
 
 namespace kovra {
 namespace {
 
-QList<QStringList> allRows(SourceReader& r) {
-    QList<QStringList> rows;
-    QStringList values;
-    while (r.next(values)) rows << values;
-    return rows;
-}
+using test::allRows;
 
 TEST(TextSource, ColumnsFromTheFirstLineAndRowsPaddedToThem) {
     const auto r = textSourceOf("SIFRA;NAZIV;CIJENA\r\n1;Hljeb;1,20\r\n\r\n2;Mlijeko\r\n3;Sir;9;extra\r\n", u';');

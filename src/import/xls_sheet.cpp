@@ -2,8 +2,10 @@
 // hands out cells; this turns them into texts.
 #include <freexl.h>
 
+#include <QDataStream>
 #include <QFile>
 
+#include "import/isolated_run.h"
 #include "import/sheet_grid.h"
 #include "shell/errors.h"
 
@@ -115,14 +117,63 @@ private:
 
 }  // namespace
 
-QStringList xlsSheetNames(const QString& path) { return Workbook(path).names(); }
+// FreeXL reads past its buffers on some damaged files, so every workbook is
+// read in a child process: a broken file ends the child, not the program.
+// The grid and the names come back through a QDataStream.
+namespace {
+const QString kBrokenWorkbook = QStringLiteral("The .xls file is damaged: it cannot be read.");
+
+QByteArray streamed(const std::function<void(QDataStream&)>& write) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    write(out);
+    return bytes;
+}
+
+// Reads what a child streamed; a reply cut short or out of shape is a
+// broken workbook, never a read past the reply.
+QDataStream& checked(QDataStream& in) {
+    if (in.status() != QDataStream::Ok) throw Error(kBrokenWorkbook);
+    return in;
+}
+}  // namespace
+
+QStringList xlsSheetNames(const QString& path) {
+    const QByteArray reply = runIsolated(
+        [&] { return streamed([&](QDataStream& out) { out << Workbook(path).names(); }); }, kBrokenWorkbook);
+    QDataStream in(reply);
+    QStringList names;
+    in >> names;
+    checked(in);
+    return names;
+}
 
 Grid readXls(const QString& path, const QString& sheet) {
-    const Workbook book(path);
-    const QStringList names = book.names();
-    for (qsizetype i = 0; i < names.size(); ++i)
-        if (names[i].compare(sheet, Qt::CaseInsensitive) == 0) return book.read(static_cast<unsigned short>(i));
-    throw Error(missingSheetText(sheet, names));
+    const QByteArray reply = runIsolated(
+        [&] {
+            const Workbook book(path);
+            const QStringList names = book.names();
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                if (names[i].compare(sheet, Qt::CaseInsensitive) != 0) continue;
+                const Grid grid = book.read(static_cast<unsigned short>(i));
+                return streamed([&](QDataStream& out) {
+                    for (const auto& [row, cells] : grid.rows)
+                        for (const auto& [column, text] : cells) out << qint32(row) << qint32(column) << text;
+                });
+            }
+            throw Error(missingSheetText(sheet, names));
+        },
+        kBrokenWorkbook);
+    QDataStream in(reply);
+    Grid grid;
+    while (!in.atEnd()) {
+        qint32 row = 0, column = 0;
+        QString text;
+        checked(in >> row >> column >> text);
+        if (row < 0 || column < 0) throw Error(kBrokenWorkbook);
+        grid.set(row, column, text);
+    }
+    return grid;
 }
 
 }  // namespace kovra::sheet

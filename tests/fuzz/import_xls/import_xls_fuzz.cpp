@@ -3,11 +3,10 @@
 // its end, and every row must come back with one value per column. A damaged
 // file may only raise Error.
 //
-// FreeXL 1.0.6 itself is not safe on every damaged file: within a minute the
-// fuzzer finds inputs on which freexl_open reads past a stack buffer through
-// iconv, leaks on its error paths, or asks malloc for 4 GB. Those are the
-// library's, below our reader; such inputs stay out of the corpus, which
-// CTest replays in an ordinary build.
+// FreeXL 1.0.6 itself is not safe on every damaged file (a read past a stack
+// buffer through iconv in freexl_open, leaks on its error paths, a 4 GB
+// allocation): the reader therefore runs it in a child process, and such
+// inputs, kept in the corpus, must come back as Error like any other.
 #include <unistd.h>
 
 #include <QDir>

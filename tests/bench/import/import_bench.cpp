@@ -19,6 +19,7 @@
 #include <pugixml.hpp>
 
 #include "bench/link/null_ui.h"
+#include "unit/import_dbf/dbf_writer.h"
 #include "import/access_source.h"
 #include "import/article_rows.h"
 #include "import/dbf_source.h"
@@ -88,14 +89,7 @@ struct Sources {
         t.close();
 
         dbf = dir.filePath(QStringLiteral("artikli.dbf"));
-        DBFHandle h = DBFCreateEx(dbf.toLocal8Bit().constData(), "UTF-8");
-        const int widths[] = {10, 40, 20, 5, 5, 12};
-        for (int c = 0; c < 6; ++c)
-            DBFAddField(h, kColumns[c].toLatin1().constData(), c == 1 || c == 2 ? FTString : FTDouble, widths[c],
-                        c == 5 ? 2 : 0);
-        for (int r = 1; r <= kRows; ++r)
-            for (int c = 0; c < 6; ++c) DBFWriteStringAttribute(h, r - 1, c, cell(r, c).toUtf8().constData());
-        DBFClose(h);
+        kovra::fixtures::writeArticleDbf(dbf, kRows);
 
         firebird = dir.filePath(QStringLiteral("artikli.fdb"));
         const QByteArray script =
@@ -130,6 +124,12 @@ Sources& sources() {
 
 // --- the import: a fresh program folder per run, the save included ---------
 
+// Keeps what the import showed last, to say why a run failed.
+struct MessageUi : NullUi {
+    QString last;
+    void message(const QString& text) override { last = text; }
+};
+
 using Open = std::function<std::unique_ptr<kovra::SourceReader>(const Sources&)>;
 
 void importKind(benchmark::State& state, const Open& open, const QList<kovra::ColumnPair>& pairs,
@@ -145,7 +145,7 @@ void importKind(benchmark::State& state, const Open& open, const QList<kovra::Co
         QTemporaryDir home;
         kovra::createEmptyTableFiles(home.path());
         kovra::Session s;
-        NullUi ui;
+        MessageUi ui;
         kovra::RealClock clock;
         kovra::Settings settings(home.path());
         kovra::ActivityLog log(settings, clock, home.path());
@@ -157,7 +157,7 @@ void importKind(benchmark::State& state, const Open& open, const QList<kovra::Co
         kovra::ArticleImportOptions options;
         options.autoNumber = autoNumber;
         if (!kovra::importArticleRows(app, *reader, pairs, options, 1, QStringLiteral("bench")))
-            state.SkipWithError("the import failed");
+            state.SkipWithError(("the import failed: " + ui.last.toStdString()).c_str());
         imported = db.f_roba.recordCount();
     }
     state.counters["rows"] = imported;
@@ -206,6 +206,40 @@ void BM_ImportXls(benchmark::State& state) {
 void BM_ImportXlsx(benchmark::State& state) {
     importKind(state, [](const Sources& s) { return kovra::openSheetSource(s.xlsx, QStringLiteral("Roba")); },
                ownPairs());
+}
+
+// --- our readers alone: every row through SourceReader, no table ---------
+
+void readKind(benchmark::State& state, const Open& open) {
+    for (auto _ : state) {
+        const auto reader = open(sources());
+        QStringList values;
+        int rows = 0;
+        while (reader->next(values)) ++rows;
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+void BM_ReadText(benchmark::State& state) {
+    readKind(state, [](const Sources& s) { return kovra::openTextSource(s.text, u'\t'); });
+}
+void BM_ReadDbf(benchmark::State& state) {
+    readKind(state, [](const Sources& s) { return kovra::openDbfSource(s.dbf); });
+}
+void BM_ReadMdb(benchmark::State& state) {
+    readKind(state, [](const Sources& s) { return kovra::openAccessSource(s.mdb, {}, s.mdbTable); });
+}
+void BM_ReadFirebird(benchmark::State& state) {
+    readKind(state, [](const Sources& s) { return kovra::openFirebirdSource(s.firebird, QStringLiteral("ARTIKLI")); });
+}
+void BM_ReadDocx(benchmark::State& state) {
+    readKind(state, [](const Sources& s) { return kovra::openWordSource(s.docx); });
+}
+void BM_ReadXls(benchmark::State& state) {
+    readKind(state, [](const Sources& s) { return kovra::openSheetSource(s.xls, QStringLiteral("Roba")); });
+}
+void BM_ReadXlsx(benchmark::State& state) {
+    readKind(state, [](const Sources& s) { return kovra::openSheetSource(s.xlsx, QStringLiteral("Roba")); });
 }
 
 // --- the floors: each library alone ------------------------------------------
@@ -292,7 +326,10 @@ QByteArray zipEntry(const QString& file, const char* name) {
     int error = 0;
     zip_t* z = zip_open(file.toLocal8Bit().constData(), ZIP_RDONLY, &error);
     zip_stat_t st;
-    zip_stat(z, name, 0, &st);
+    if (!z || zip_stat(z, name, 0, &st) != 0) {
+        if (z) zip_close(z);
+        return {};
+    }
     QByteArray bytes(qsizetype(st.size), '\0');
     zip_file_t* f = zip_fopen(z, name, 0);
     zip_fread(f, bytes.data(), st.size);
@@ -322,7 +359,8 @@ void BM_FloorXlsx(benchmark::State& state) {
         d.load_buffer(sheet.constData(), size_t(sheet.size()));
         size_t cells = 0;
         for (pugi::xml_node row : d.child("worksheet").child("sheetData").children("row"))
-            for (pugi::xml_node c : row.children("c")) cells += strlen(c.child("v").child_value()) > 0;
+            for (pugi::xml_node c : row.children("c"))
+                cells += strlen(c.child("v").child_value()) + strlen(c.child("is").child("t").child_value()) > 0;
         benchmark::DoNotOptimize(cells);
     }
 }
@@ -349,18 +387,25 @@ void BM_FloorXls(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_FloorText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorDbf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDbf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportDbf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorMdb)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMdb)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportMdb)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorFirebird)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFirebird)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportFirebird)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorDocx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDocx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportDocx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorXls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorXlsx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadXlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportXlsx)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

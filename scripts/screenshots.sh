@@ -77,6 +77,17 @@ if [ "${1:-}" = "--inside-guide" ]; then
   xdotool mousemove $((X + 620)) $((Y + 50)) click 1
   sleep 1
   import -window root "$out/articles.png"
+  # "Import Baze": the import dialog over the articles tab.
+  xdotool mousemove 1086 260 click 1
+  sleep 2
+  dialog=$(xdotool search --onlyvisible --name '^FISCAL IMPORT DATA$' 2>/dev/null | head -n1 || true)
+  if [ -n "$dialog" ]; then
+    import -window root "$out/import.png"
+    xdotool windowactivate --sync "$dialog" key Escape 2>/dev/null || true
+    sleep 1
+  else
+    echo "guide: import.png skipped (no import dialog)" >&2
+  fi
   # "Stampanje" of the articles tab: the print preview of the list.
   xdotool mousemove $((X + 1212)) $((Y + 240)) click 1
   sleep 3

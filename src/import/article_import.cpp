@@ -38,8 +38,10 @@ QString filterOf(int kind) {
     case kCsv: return QStringLiteral("CSV files (*.csv)|*.csv");
     case kDbf: return QStringLiteral("DBF files (*.dbf)|*.dbf");
     case kAccess: return QStringLiteral("MDB files (*.mdb)|*.mdb");
-    case kIb: return QStringLiteral("GDB files (*.gdb)|*.gdb");
-    case kWord: return QStringLiteral("DOC files (*.doc)|*.doc");
+    // The captions as they were; the patterns also let through what these
+    // readers take today: Firebird's .fdb, and .docx and .odt documents.
+    case kIb: return QStringLiteral("GDB files (*.gdb)|*.gdb;*.fdb");
+    case kWord: return QStringLiteral("DOC files (*.doc)|*.doc;*.docx;*.odt");
     default: return {};
     }
 }

@@ -7,6 +7,11 @@
 #include "fixtures/article_text_file.h"
 #include "procedures/import/article_import_fixture.h"
 
+// The failed open of a Firebird source goes through the client library,
+// which keeps its character converters and number buffers for the whole
+// process: those are the library's, not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfbclient.so\nleak:libtommath.so\n"; }
+
 namespace kovra::test {
 namespace {
 

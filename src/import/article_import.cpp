@@ -86,7 +86,7 @@ std::unique_ptr<SourceReader> openImportSource(const ArticleImportDialog::Source
     throw Error(QStringLiteral("Unknown source kind %1").arg(source.kind));
 }
 
-ArticleImportDialog::ArticleImportDialog(App& app) : app_(app), form_(ImportForm::spec().make()) {}
+ArticleImportDialog::ArticleImportDialog(App& app) : app_(app), form_(pairingForm(ImportForm::spec())) {}
 
 ArticleImportDialog::~ArticleImportDialog() = default;
 
@@ -203,7 +203,7 @@ void ArticleImportDialog::otvori() {
 
 void ArticleImportDialog::upisi() {
     const QList<ColumnPair> pairs = pairsOf(form_);
-    if (pairs.size() != PairingFields::targets().size()) {
+    if (pairs.size() != importTargets().size()) {
         app_.ui.message(QStringLiteral("Neispravan broj redova kljuca!"));
         return;
     }

@@ -154,7 +154,7 @@ void writeScheme(const QString& path, const QList<QPair<QString, QString>>& entr
 
 class ExcelImportDialog final : public LiveDialog {
 public:
-    ExcelImportDialog(App& app, int batch) : app_(app), batch_(batch), form_(ExcelImportForm::spec().make()) {}
+    ExcelImportDialog(App& app, int batch) : app_(app), batch_(batch), form_(pairingForm(ExcelImportForm::spec())) {}
 
     Form& form() override { return form_; }
     QStringList buttons() const override { return {kOpen, kAdd, kRemove, kSaveScheme, kWrite}; }

@@ -2,6 +2,7 @@
 
 #include "shell/forms.h"
 #include "shell/ui.h"
+#include "tables/columns.h"
 
 namespace kovra {
 namespace {
@@ -12,6 +13,17 @@ QStringList itemsOf(const Form& form, const QString& list) {
 }
 
 }  // namespace
+
+QStringList importTargets() {
+    return {f_roba::F_SIFRA_ROBE,  f_roba::F_NAZIV_ROBE,      f_roba::F_BAR_CODE,
+            f_roba::F_SIFRA_GRUPA, f_roba::F_SIFRA_POR_STOPE, f_roba::F_CIJENA_ROBE};
+}
+
+Form pairingForm(const FormSpec& spec) {
+    Form form = spec.make();
+    form.setField(PairingFields::lbCilj, importTargets().join(u'\n'));
+    return form;
+}
 
 QList<ColumnPair> pairsOf(const Form& form) {
     QList<ColumnPair> pairs;

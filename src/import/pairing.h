@@ -7,12 +7,20 @@
 namespace kovra {
 
 struct Form;
+struct FormSpec;
 class Ui;
 
 // The column pairing both import dialogs share, kept in their PairingFields:
 // the source columns, the six target columns and the list of pairs, each
 // pair keyed by its source column.
 using ColumnPair = QPair<QString, QString>;  // source column, target column
+
+// The six article columns a source column may be paired with, in the
+// dialogs' order: F_SIFRA_ROBE, F_NAZIV_ROBE, F_BAR_CODE, F_SIFRA_GRUPA,
+// F_SIFRA_POR_STOPE, F_CIJENA_ROBE.
+QStringList importTargets();
+// A dialog's form as it opens: its spec with the target list filled.
+Form pairingForm(const FormSpec& spec);
 
 QList<ColumnPair> pairsOf(const Form& form);  // in list order
 void setPairs(Form& form, const QList<ColumnPair>& pairs);

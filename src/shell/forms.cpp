@@ -141,16 +141,11 @@ const FormSpec& AdLinesForm::spec() {
     return spec;
 }
 
-QStringList PairingFields::targets() {
-    return {QStringLiteral("F_SIFRA_ROBE"),  QStringLiteral("F_NAZIV_ROBE"),      QStringLiteral("F_BAR_CODE"),
-            QStringLiteral("F_SIFRA_GRUPA"), QStringLiteral("F_SIFRA_POR_STOPE"), QStringLiteral("F_CIJENA_ROBE")};
-}
-
 namespace {
 QList<FormField> pairingFields() {
     return {{PairingFields::lbIzvor, {}},
             {PairingFields::lbIzvorSel, {}},
-            {PairingFields::lbCilj, PairingFields::targets().join(u'\n')},
+            {PairingFields::lbCilj, {}},
             {PairingFields::lbCiljSel, {}},
             {PairingFields::vlePolja, {}},
             {PairingFields::vlePoljaSel, {}}};

@@ -160,7 +160,7 @@ struct AdLinesForm {
 
 // The column pairing that both import dialogs share: lbIzvor lists the source
 // columns ("POLJA IZVORNE TABELE", filled by "Otvori"), lbCilj the six target
-// columns, vlePolja the pairs as "source=target" lines ("POLJA CILJNE
+// columns (filled by the dialog: the article columns are named in tables/), vlePolja the pairs as "source=target" lines ("POLJA CILJNE
 // TABELE"); the ...Sel fields hold each list's selected item, empty for none.
 struct PairingFields {
     static inline const QString lbIzvor = QStringLiteral("lbIzvor");
@@ -169,8 +169,6 @@ struct PairingFields {
     static inline const QString lbCiljSel = QStringLiteral("lbCiljSel");
     static inline const QString vlePolja = QStringLiteral("vlePolja");
     static inline const QString vlePoljaSel = QStringLiteral("vlePoljaSel");
-    static QStringList targets();  // F_SIFRA_ROBE, F_NAZIV_ROBE, F_BAR_CODE, F_SIFRA_GRUPA,
-                                   // F_SIFRA_POR_STOPE, F_CIJENA_ROBE
 };
 
 // "TFrmImport" ("FISCAL IMPORT DATA"), a live dialog with the buttons

@@ -14,6 +14,7 @@
 #include "gui/dialogs/import_dialogs.h"
 #include "gui/qt_ui.h"
 #include "import/article_import.h"
+#include "import/pairing.h"
 #include "shell/activity_log.h"
 #include "shell/app.h"
 #include "shell/clock.h"
@@ -96,7 +97,7 @@ void ImportDialogTest::pairedColumnsLandInTheArticleTable() {
 
         const QStringList columns{QStringLiteral("SIFRA"), QStringLiteral("NAZIV"), QStringLiteral("BARKOD"),
                                   QStringLiteral("GRUPA"), QStringLiteral("PS"), QStringLiteral("CIJENA")};
-        const QStringList targetNames = PairingFields::targets();
+        const QStringList targetNames = importTargets();
         for (int i = 0; i < 5; ++i) {
             clickItem(sources, columns[i]);
             clickItem(targets, targetNames[i]);
@@ -142,7 +143,7 @@ void ImportDialogTest::pairedColumnsLandInTheArticleTable() {
 // and its own buttons in order.
 void ImportDialogTest::levelingFormShowsItsBoxAndButtons() {
     struct Leveling : LiveDialog {
-        Form f = ExcelImportForm::spec().make();
+        Form f = pairingForm(ExcelImportForm::spec());
         QStringList pressed;
         Form& form() override { return f; }
         QStringList buttons() const override {

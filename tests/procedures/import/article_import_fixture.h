@@ -31,7 +31,7 @@ struct ArticleImportFixture : CodeListFixture {
     }
     // Pairs `sources` with the six target columns in their order, by "Dodaj".
     void pair(const QStringList& sources) {
-        const QStringList targets = PairingFields::targets();
+        const QStringList targets = importTargets();
         for (int i = 0; i < sources.size(); ++i) {
             form().setField(PairingFields::lbIzvorSel, sources[i]);
             form().setField(PairingFields::lbCiljSel, targets[i]);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fixtures/article_text_file.h"
+#include "import/pairing.h"
 #include "procedures/import/article_import_fixture.h"
 
 // The failed open of a Firebird source goes through the client library,
@@ -293,7 +294,7 @@ TEST_F(ImportBaze, TheTableFileHoldsTheRowsWhenTheDialogCloses) {
         d.form().setField(ImportForm::rgTipovi, QStringLiteral("1"));
         ui.fileAnswers << file;
         d.press(kOtvori);
-        const QStringList targets = PairingFields::targets();
+        const QStringList targets = importTargets();
         for (int i = 0; i < 6; ++i) {
             d.form().setField(PairingFields::lbIzvorSel, kColumns[i]);
             d.form().setField(PairingFields::lbCiljSel, targets[i]);
@@ -320,7 +321,7 @@ TEST_F(ImportBaze, OutcomeFollowsTheLastWrite) {
         ui.fileAnswers << folder.file(QStringLiteral("a.csv"));
         d.press(kOtvori);
         QStringList lines;
-        for (int i = 0; i < 6; ++i) lines << kColumns[i] + u'=' + PairingFields::targets()[i];
+        for (int i = 0; i < 6; ++i) lines << kColumns[i] + u'=' + importTargets()[i];
         d.form().setField(PairingFields::vlePolja, lines.join(u'\n'));
         d.press(kUpisi);
     };

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "import/excel_import.h"
+#include "import/pairing.h"
 #include "shell/forms.h"
 #include "support/sheet_files.h"
 #include "tables/columns.h"
@@ -105,7 +106,7 @@ struct ExcelImport : ::testing::Test, LinkFixture {
     }
     static Step pairAll() {
         QList<QPair<QString, QString>> pairs;
-        for (int i = 0; i < 6; ++i) pairs.append({kHeader[i], PairingFields::targets()[i]});
+        for (int i = 0; i < 6; ++i) pairs.append({kHeader[i], importTargets()[i]});
         return pair(pairs);
     }
     static Step press(const QString& button) {
@@ -184,14 +185,14 @@ TEST_F(ExcelImport, TheSchemeNeedsSixPairsAndComesBackFromNivelIni) {
     folder.write(QStringLiteral("Nivel.ini"), "[DRUGO]\r\nX=1\r\n");
     const QList<QPair<QString, QString>> five = [] {
         QList<QPair<QString, QString>> p;
-        for (int i = 0; i < 5; ++i) p.append({kHeader[i], PairingFields::targets()[i]});
+        for (int i = 0; i < 5; ++i) p.append({kHeader[i], importTargets()[i]});
         return p;
     }();
     QString pairsAfterReopen;
     run(QStringLiteral("1"),
         {open(book(".xlsx"), QStringLiteral("Cijene")), pair(five), press(QStringLiteral("Upisi semu")),
          [&](LiveDialog&) { EXPECT_EQ(folder.read(QStringLiteral("Nivel.ini")), QByteArray("[DRUGO]\r\nX=1\r\n")); },
-         pair({{kHeader[5], PairingFields::targets()[5]}}), press(QStringLiteral("Upisi semu")),
+         pair({{kHeader[5], importTargets()[5]}}), press(QStringLiteral("Upisi semu")),
          open(book(".xls"), QStringLiteral("Cijene"), true),
          [&](LiveDialog& d) { pairsAfterReopen = d.form().field(PairingFields::vlePolja); }});
     EXPECT_EQ(ui.messages, (QStringList{QStringLiteral("Nekorektan broj uparenih redova!"), QStringLiteral("Upis izvrsen!")}));
@@ -202,7 +203,7 @@ TEST_F(ExcelImport, TheSchemeNeedsSixPairsAndComesBackFromNivelIni) {
                              "F_CIJENA_ROBE=Cijena, KM\r\n")
                   .toUtf8());
     QStringList expected;
-    for (int i = 0; i < 6; ++i) expected << kHeader[i] + u'=' + PairingFields::targets()[i];
+    for (int i = 0; i < 6; ++i) expected << kHeader[i] + u'=' + importTargets()[i];
     EXPECT_EQ(pairsAfterReopen, expected.join(u'\n'));
 }
 

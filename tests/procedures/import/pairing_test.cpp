@@ -11,7 +11,7 @@ using test::ScriptedUi;
 
 struct Pairing : ::testing::Test {
     ScriptedUi ui;
-    Form form = ImportForm::spec().make();
+    Form form = pairingForm(ImportForm::spec());
 
     Pairing() { resetPairing(form, {QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("A=B")}); }
 

@@ -36,6 +36,18 @@ main_window() {
 if [ "${1:-}" = "--inside-guide" ]; then
   # Inside xvfb-run: outdir home
   out=$2 home=$3
+  # The screen while the window titled $1 is up, into $2; then Esc closes it.
+  shoot_window() {
+    local win
+    win=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
+    if [ -z "$win" ]; then
+      echo "guide: $2 skipped (no window \"$1\")" >&2
+      return
+    fi
+    import -window root "$out/$2"
+    xdotool windowactivate --sync "$win" key Escape 2>/dev/null || true
+    sleep 1
+  }
   openbox >/dev/null 2>&1 &
   wm=$!
   sleep 1
@@ -80,25 +92,11 @@ if [ "${1:-}" = "--inside-guide" ]; then
   # "Import Baze": the import dialog over the articles tab.
   xdotool mousemove 1086 260 click 1
   sleep 2
-  dialog=$(xdotool search --onlyvisible --name '^FISCAL IMPORT DATA$' 2>/dev/null | head -n1 || true)
-  if [ -n "$dialog" ]; then
-    import -window root "$out/import.png"
-    xdotool windowactivate --sync "$dialog" key Escape 2>/dev/null || true
-    sleep 1
-  else
-    echo "guide: import.png skipped (no import dialog)" >&2
-  fi
+  shoot_window 'FISCAL IMPORT DATA' import.png
   # "Stampanje" of the articles tab: the print preview of the list.
   xdotool mousemove $((X + 1212)) $((Y + 240)) click 1
   sleep 3
-  preview=$(xdotool search --onlyvisible --name '^Lista artikala fiskalne kase$' 2>/dev/null | head -n1 || true)
-  if [ -n "$preview" ]; then
-    import -window root "$out/print-preview.png"
-    xdotool windowactivate --sync "$preview" key Escape 2>/dev/null || true
-    sleep 1
-  else
-    echo "guide: print-preview.png skipped (no preview window)" >&2
-  fi
+  shoot_window 'Lista artikala fiskalne kase' print-preview.png
   xdotool mousemove $((X + 712)) $((Y + 50)) click 1
   sleep 1
   import -window root "$out/leveling.png"

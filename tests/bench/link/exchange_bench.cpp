@@ -1,5 +1,7 @@
 // CPU cost of one VNT and one FAV exchange without the wire: build the frame,
 // write it to a port that answers at once from memory, receive, check, route.
+// Argument 1 turns the communication trace on: both frames appended to a
+// trace file in the temporary folder at every exchange.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -32,6 +34,11 @@ struct BenchApp {
     MemoryPort port;
     Link link;
     App app{s, ui, clock, settings, log, &port, nullptr, dir.path(), &link};
+
+    explicit BenchApp(const benchmark::State& state) {
+        s.CommLogOn = state.range(0) != 0;
+        s.CommLogFile = dir.filePath(QStringLiteral("trace.txt"));
+    }
 };
 
 QByteArray vntAnswer(char seq, char cmd, const QByteArray& data) {
@@ -43,7 +50,7 @@ QByteArray vntAnswer(char seq, char cmd, const QByteArray& data) {
 }  // namespace
 
 static void BM_VntExchange(benchmark::State& state) {
-    BenchApp b;
+    BenchApp b(state);
     // A tax-rate answer with data, so the answer goes past the status check
     // to its parser.
     QByteArray answers[256];
@@ -59,10 +66,10 @@ static void BM_VntExchange(benchmark::State& state) {
     }
     if (parsed != int(state.iterations())) state.SkipWithError("answers were not routed");
 }
-BENCHMARK(BM_VntExchange);
+BENCHMARK(BM_VntExchange)->Arg(0)->Arg(1);
 
 static void BM_FavExchange(benchmark::State& state) {
-    BenchApp b;
+    BenchApp b(state);
     b.s.DeviceType = 2;
     b.s.IdKasa = 1;
     b.s.VerzDrz = 17;
@@ -80,6 +87,6 @@ static void BM_FavExchange(benchmark::State& state) {
     }
     if (parsed != int(state.iterations())) state.SkipWithError("answers were not routed");
 }
-BENCHMARK(BM_FavExchange);
+BENCHMARK(BM_FavExchange)->Arg(0)->Arg(1);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,11 @@
 // Wall time of request/answer round trips over a pty: our port layer against
 // the same loop written directly on termios. A peer thread echoes every byte.
 // The pty ignores the line speed, so this measures the layers, not the wire.
+//
+// The exchange pair does the same for one whole VNT exchange: the program's
+// Send_Fn3 (frame, purge, write, read, check, route) against a termios loop
+// that writes the same request and reads the same answer from a peer that
+// answers every request as a device would.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -18,7 +23,15 @@
 #include <atomic>
 #include <thread>
 
+#include "bench/link/null_ui.h"
+#include "link/link.h"
 #include "link/qt_serial_port.h"
+#include "link/vnt_link.h"
+#include "shell/activity_log.h"
+#include "shell/app.h"
+#include "shell/clock.h"
+#include "shell/session.h"
+#include "shell/settings.h"
 
 namespace {
 
@@ -108,6 +121,127 @@ static void BM_PtyRoundTripTermios(benchmark::State& state) {
     ::close(fd);
 }
 BENCHMARK(BM_PtyRoundTripTermios)->Iterations(1000)->Repetitions(3)->UseRealTime();
+
+namespace {
+
+// A tax-rate answer, so the exchange goes past the status check to its parser.
+QByteArray vntAnswer(char seq) {
+    QByteArray body = QByteArray(1, seq) + char(97) + QByteArray("17.00,7.50,-1,-1") + '\x04' +
+                      QByteArray(6, '\x80') + '\x05';
+    QByteArray covered = char(0x21 + body.size()) + body;
+    return '\x01' + covered + kovra::vntCheckChars(covered.constData(), covered.size()) + '\x03';
+}
+
+// Answers every whole request of `requestSize` bytes with the answer of its
+// sequence number, at once.
+class AnsweringPeer {
+public:
+    explicit AnsweringPeer(int requestSize) {
+        char name[256] = {};
+        ::openpty(&master_, &keep_, name, nullptr, nullptr);
+        termios t{};
+        ::tcgetattr(keep_, &t);
+        ::cfmakeraw(&t);
+        ::tcsetattr(keep_, TCSANOW, &t);
+        path = QString::fromLocal8Bit(name);
+        for (int seq = 0x20; seq < 0x100; ++seq) answers_[seq] = vntAnswer(char(seq));
+        thread_ = std::thread([this, requestSize] {
+            QByteArray got;
+            char buf[512];
+            while (!stop_) {
+                pollfd p{master_, POLLIN, 0};
+                if (::poll(&p, 1, 20) <= 0) continue;
+                const ssize_t n = ::read(master_, buf, sizeof buf);
+                if (n <= 0) continue;
+                got.append(buf, n);
+                while (got.size() >= requestSize) {
+                    const QByteArray& a = answers_[uchar(got[2])];
+                    (void)!::write(master_, a.constData(), size_t(a.size()));
+                    got.remove(0, requestSize);
+                }
+            }
+        });
+    }
+    ~AnsweringPeer() {
+        stop_ = true;
+        thread_.join();
+        ::close(master_);
+        ::close(keep_);
+    }
+    QString path;
+
+private:
+    int master_ = -1, keep_ = -1;
+    QByteArray answers_[0x100];
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+int requestSize() { return int(kovra::BuildVntFrame(0x20, 97).size()); }
+
+}  // namespace
+
+static void BM_PtyExchangeProgram(benchmark::State& state) {
+    using namespace kovra;
+    AnsweringPeer peer(requestSize());
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("ports"));
+    QFile::link(peer.path, dir.filePath(QStringLiteral("ports/com9")));
+    QtSerialPort port(dir.path());
+    LineSettings line;
+    line.portNumber = 9;
+    port.setSettings(line);
+    Session s;
+    NullUi ui;
+    FakeClock clock;
+    Settings settings{dir.path()};
+    ActivityLog log{settings, clock, dir.path()};
+    Link link;
+    App app{s, ui, clock, settings, log, &port, nullptr, dir.path(), &link};
+    s.RecTimeout = 1000;
+    s.CmdLabel = QStringLiteral(" CITANJE PORESKIH STOPA ");
+    int parsed = 0;
+    link.vntParsers.insert(97, [&](App&) { ++parsed; });
+    for (auto _ : state) {
+        NextSeqVnt(s);
+        const QByteArray frame = BuildVntFrame(s.SeqNo, 97);
+        Send_Fn3(app, frame, int(frame.size()));
+    }
+    if (parsed != int(state.iterations())) state.SkipWithError("answers were not routed");
+    if (port.isOpen()) port.close();
+}
+BENCHMARK(BM_PtyExchangeProgram)->Iterations(1000)->Repetitions(3)->UseRealTime();
+
+static void BM_PtyExchangeTermios(benchmark::State& state) {
+    const int size = requestSize();
+    AnsweringPeer peer(size);
+    const int fd = ::open(peer.path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ::ioctl(fd, TIOCEXCL);
+    termios t{};
+    ::tcgetattr(fd, &t);
+    ::cfmakeraw(&t);
+    ::cfsetspeed(&t, B9600);
+    ::tcsetattr(fd, TCSANOW, &t);
+    ::tcflush(fd, TCIOFLUSH);
+    const int answerSize = int(vntAnswer(0x20).size());
+    QByteArray buf(answerSize, '\0');
+    int seq = 0x20;
+    for (auto _ : state) {
+        const QByteArray frame = kovra::BuildVntFrame(seq, 97);
+        seq = seq == 0xFE ? 0x20 : seq + 1;
+        (void)!::write(fd, frame.constData(), size_t(frame.size()));
+        int have = 0;
+        while (have < answerSize) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 1000) <= 0) break;
+            const ssize_t n = ::read(fd, buf.data() + have, size_t(answerSize - have));
+            if (n > 0) have += int(n);
+        }
+        if (have != answerSize) state.SkipWithError("short answer");
+    }
+    ::close(fd);
+}
+BENCHMARK(BM_PtyExchangeTermios)->Iterations(1000)->Repetitions(3)->UseRealTime();
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);  // the port's blocking waits need one

@@ -13,7 +13,7 @@ PACKAGES=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libfreexl-dev libzip-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev valgrind
   xvfb xauth x11-utils imagemagick xdotool openbox
   python3 python3-xlwt python3-openpyxl python3-docx
   poppler-utils desktop-file-utils dpkg-dev fonts-dejavu-core

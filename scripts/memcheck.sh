@@ -7,8 +7,11 @@
 #
 # A program fails on any invalid read or write, use of an uninitialised value,
 # or a definite leak that tests/valgrind.supp does not name (the suppressions
-# are the libraries' own process-long allocations, never ours). Logs go to
-# build/default/memcheck/<program>.log; the summary lists every program.
+# are the libraries' own process-long allocations and what valgrind cannot
+# follow, never ours). Logs go to build/default/memcheck/<program>.log; the
+# summary lists every program. A program whose log already shows a clean run
+# is not run again, so a stopped run goes on where it stopped (remove the
+# folder to start over).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 labels="${1:-.}"
@@ -40,12 +43,18 @@ while IFS=$'\x1f' read -r name dir env program args; do
   [ -n "$program" ] || continue
   total=$((total + 1))
   log="$out/$(basename "$program")${args:+_$(basename "$args")}.log"
+  if grep -qs "ERROR SUMMARY: 0 errors" "$log"; then
+    echo "== $(basename "$log" .log): clean in an earlier run"
+    continue
+  fi
   echo "== $(basename "$program") $([ -n "$args" ] && basename "$args")"
   status=0
   (
     [ -n "$dir" ] && cd "$dir"
     # shellcheck disable=SC2086
-    env QT_QPA_PLATFORM=offscreen $env valgrind --tool=memcheck --error-exitcode=99 \
+    # Code that regular expressions compile at run time is invisible to
+    # valgrind and reads as uninitialised jumps: interpret them instead.
+    env QT_QPA_PLATFORM=offscreen QT_ENABLE_REGEXP_JIT=0 $env valgrind --tool=memcheck --error-exitcode=99 \
       --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
       --suppressions="$OLDPWD/tests/valgrind.supp" --gen-suppressions=all \
       --num-callers=30 --log-file="$OLDPWD/$log" "$program" ${args:+"$args"} >/dev/null 2>&1

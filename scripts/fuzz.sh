@@ -62,7 +62,8 @@ for bin in build/fuzz/fuzz/fuzz_*; do
       sleep 5
     done
     wait "$pid" || status=$?
-    [ "$stopped" = 1 ] && [ "$status" = 143 ] && status=0
+    # libFuzzer ends on it with its "interrupted" code 72 (or by the signal).
+    [ "$stopped" = 1 ] && { [ "$status" = 72 ] || [ "$status" = 143 ]; } && status=0
   else
     "$bin" -max_total_time="$seconds" "${args[@]}" || status=$?
   fi

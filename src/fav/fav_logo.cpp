@@ -88,8 +88,8 @@ Outcome FavWriteLogo(App& app) {
         app.ui.message(finished);
         return Outcome::Cancelled;
     }
-    QImage image;
-    if (!image.load(*path)) {
+    const QImage image = readPictureFile(*path);
+    if (image.isNull()) {
         app.ui.message(QStringLiteral("Datoteka ") + QDir::toNativeSeparators(*path) +
                        QStringLiteral(" nije slika koju program moze otvoriti!"));
         return Outcome::Failed;

@@ -1,6 +1,7 @@
 #include "shell/logo_picture.h"
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <algorithm>
 
@@ -35,6 +36,51 @@ QByteArray reverseBitsOfBytes(const QByteArray& bytes) {
     QByteArray out = bytes;
     for (char& c : out) c = char(reverseBits(quint8(c)));
     return out;
+}
+
+namespace {
+
+quint32 le(const QByteArray& b, int at, int size) {
+    quint32 v = 0;
+    for (int i = size - 1; i >= 0; --i) v = (v << 8) | quint8(b[at + i]);
+    return v;
+}
+
+// False for a bitmap file whose uncompressed rows do not all lie within it.
+bool bitmapRowsFit(const QByteArray& b) {
+    if (b.size() < 26 || !b.startsWith("BM")) return true;  // not a bitmap: its reader's own checks
+    const quint32 offset = le(b, 10, 4);
+    const quint32 header = le(b, 14, 4);
+    qint64 width = 0, height = 0, bits = 0, compression = 0;
+    if (header == 12) {  // the old core header: 16-bit sizes, never compressed
+        width = le(b, 18, 2);
+        height = le(b, 20, 2);
+        bits = le(b, 24, 2);
+    } else {
+        if (b.size() < 34) return false;
+        width = qint32(le(b, 18, 4));
+        height = qint32(le(b, 22, 4));
+        bits = le(b, 28, 2);
+        compression = le(b, 30, 4);
+    }
+    // Run-length and embedded JPEG/PNG pictures carry no fixed row size.
+    if (compression != 0 && compression != 3 && compression != 6) return true;
+    if (width <= 0 || bits <= 0) return true;  // its reader refuses those
+    const qint64 stride = (width * bits + 31) / 32 * 4;
+    return qint64(offset) + stride * qAbs(height) <= b.size();
+}
+
+}  // namespace
+
+QImage readPicture(const QByteArray& bytes) {
+    if (!bitmapRowsFit(bytes)) return {};
+    return QImage::fromData(bytes);
+}
+
+QImage readPictureFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return readPicture(file.readAll());
 }
 
 LogoPicture logoFromImage(const QImage& image) {

@@ -32,6 +32,14 @@ inline constexpr int kMonoBmpHeaderSize = 62;
 quint8 reverseBits(quint8 b);
 QByteArray reverseBitsOfBytes(const QByteArray& bytes);
 
+// The picture in `bytes` (any format Qt reads), or a null image when it is
+// none or is damaged. A bitmap file whose rows would run past its end is
+// refused: Qt reads it without complaint and leaves the missing rows as
+// whatever its memory held, which would go to the device as random dots.
+QImage readPicture(const QByteArray& bytes);
+// The same for a file; a file that cannot be read gives a null image.
+QImage readPictureFile(const QString& path);
+
 // The picture a user chose, as logo dots: the source-invert combination onto
 // a white sheet turns every dark pixel (grey below one half; transparent
 // counts as white) into a set bit. Any picture Qt reads will do, at any depth.

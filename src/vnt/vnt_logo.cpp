@@ -33,8 +33,8 @@ Outcome VntWriteLogo(App& app) {
         app.ui.message(finished);
         return Outcome::Cancelled;
     }
-    QImage image;
-    if (!image.load(*path)) {
+    const QImage image = readPictureFile(*path);
+    if (image.isNull()) {
         app.ui.message(QStringLiteral("Datoteka ") + QDir::toNativeSeparators(*path) +
                        QStringLiteral(" nije slika koju program moze otvoriti!"));
         return Outcome::Failed;

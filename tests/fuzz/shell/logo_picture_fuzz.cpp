@@ -9,8 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 16) return 0;
-    QImage image;
-    if (!image.loadFromData(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)))) return 0;
+    const QImage image =
+        kovra::readPicture(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+    if (image.isNull()) return 0;
     // A header may promise a huge picture; the program refuses such logos.
     if (qint64(image.width()) * image.height() > 1 << 22) return 0;
     const kovra::LogoPicture logo = kovra::logoFromImage(image);

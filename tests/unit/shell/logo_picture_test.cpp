@@ -135,3 +135,33 @@ TEST(LogoPicture, ReadAndWrittenBackIsUnchanged) {
     ASSERT_TRUE(chosen.loadFromData(encoded(logoImage(logo), "PNG")));
     EXPECT_TRUE(sameDots(logoFromImage(chosen), logo));
 }
+
+// A bitmap file whose rows run past its end reads in Qt as a picture with
+// rows of leftover memory: it is refused, so no random dots reach a device.
+TEST(LogoPicture, ABitmapWhoseRowsRunPastItsEndIsRefused) {
+    const QByteArray sound = monoBitmapFile(sample(216, 4));
+    auto withLe32 = [&](int at, quint32 v) {
+        QByteArray b = sound;
+        for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"sound", sound, true},
+        {"the last row cut short", sound.left(sound.size() - 1), false},
+        {"more rows promised than stored", withLe32(22, 5), false},
+        {"upside-down rows, more promised", withLe32(22, quint32(-5)), false},
+        {"rows start past the end", withLe32(10, quint32(sound.size())), false},
+        {"not a bitmap: PNG", encoded(logoImage(sample(9, 3)), "PNG"), true},
+        {"no picture at all", QByteArray("BM"), false},
+    };
+    for (const Case& c : cases) {
+        const QImage image = readPicture(c.bytes);
+        EXPECT_EQ(!image.isNull(), c.reads) << c.what;
+    }
+    EXPECT_EQ(logoFromImage(readPicture(sound)).rows, sample(216, 4).rows);
+}

@@ -8,6 +8,7 @@
 #include "appcore/menu_registry.h"
 #include "fav/fav_answers.h"
 #include "shell/errors.h"
+#include "shell/ui.h"
 #include "vnt/vnt_codelist_answers.h"
 #include "vnt/vnt_status_answers.h"
 
@@ -24,6 +25,11 @@ AppContext::AppContext(const QString& folder, Ui& ui, const QString& logFolder,
       tables_(settings_, &log_),
       app_{session_, ui, *clock_, settings_, log_, &port_, &tables_, folder, &link_},
       registry_(menuRegistry()) {
+    // A read that waits lets the window's messages flow, as Delay does
+    // between exchanges: a device that does not answer must not freeze the
+    // window for the whole read time-out. The window's guard keeps every
+    // control that could start another exchange off meanwhile.
+    port_.setWhileWaiting([&ui] { ui.processMessages(); });
     installVntStatusParsers(link_);
     installVntCodeListParsers(link_);
     installFavParsers(link_);

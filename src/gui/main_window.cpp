@@ -157,7 +157,13 @@ TF_Sifarnici::TF_Sifarnici(const QString& programFolder, const QString& logFolde
         [language = QPointer<KeyboardLanguage>(language_)](QWidget* parent) -> QWidget* {
             return language ? new KeyboardLanguageLabel(*language, parent) : nullptr;
         });
-    ui_.setAfterProcessMessages([this] { refreshGrids(); });
+    ui_.setAfterProcessMessages([this] {
+        // A stop asked for before a transfer loop began (during a question
+        // or the exchanges ahead of it) must not be undone by the loop
+        // clearing the flag at its start: while a stop waits, it stays set.
+        if (pendingStop_ != PendingStop::None) context_->app().s.AbortFlag = true;
+        refreshGrids();
+    });
     ui_.setNoticeSink([this](const QString& text) { status_->note(text); });
     installDialogPresenters(ui_, *context_, this);
     buildFromRegistry();
@@ -547,6 +553,11 @@ void TF_Sifarnici::runPendingAutoLogon() {
     // Something still runs (a procedure started in the meantime): the logon
     // follows its end (afterRun).
     if (!autoLogonPending_ || runner_->busy()) return;
+    // Closed during the showing's run: no logon questions over no window.
+    if (!isVisible()) {
+        autoLogonPending_ = false;
+        return;
+    }
     autoLogonPending_ = false;
     runner_->run([this] { AutoLogon(context_->app()); });
 }
@@ -649,6 +660,10 @@ void TF_Sifarnici::stopAfterRun(PendingStop stop) {
 }
 
 void TF_Sifarnici::finishPendingStop() {
+    // Delivered while a later run waits for its device (the window's
+    // messages flow during its reads): that run's own end brings it back.
+    // Saving or closing now would write the tables in the middle of it.
+    if (runner_->busy()) return;
     const PendingStop stop = std::exchange(pendingStop_, PendingStop::None);
     // The run the flag was meant for has ended; a stop declined below must
     // not cut the next one short.

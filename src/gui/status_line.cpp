@@ -43,8 +43,10 @@ int ObservedPort::write(const QByteArray& bytes) {
     return port_.write(bytes);
 }
 
-QByteArray ObservedPort::read(int maximum, int timeoutMs) {
-    QByteArray got = port_.read(maximum, timeoutMs);
+QByteArray ObservedPort::read(int maximum, int timeoutMs) { return read(maximum, timeoutMs, {}); }
+
+QByteArray ObservedPort::read(int maximum, int timeoutMs, const ReadEnough& enough) {
+    QByteArray got = port_.read(maximum, timeoutMs, enough);
     if (!got.isEmpty() && waiting_ && !answered_) {
         answered_ = true;
         report(Event::Answered);

@@ -29,6 +29,9 @@ public:
     void close() override;
     int write(const QByteArray& bytes) override;
     QByteArray read(int maximum, int timeoutMs) override;
+    // Passed on whole: without the end test every exchange of the window
+    // would sit out the read time-out after its answer was in.
+    QByteArray read(int maximum, int timeoutMs, const ReadEnough& enough) override;
     void purgeInput() override { port_.purgeInput(); }
 
 private:

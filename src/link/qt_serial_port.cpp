@@ -35,7 +35,9 @@ QSerialPort::Parity toQt(LineSettings::Parity p) {
 }  // namespace
 
 QtSerialPort::QtSerialPort(QString programFolder)
-    : folder_(std::move(programFolder)), port_(std::make_unique<QSerialPort>()) {}
+    : folder_(std::move(programFolder)), port_(std::make_unique<QSerialPort>()) {
+    sinceHook_.start();
+}
 
 QtSerialPort::~QtSerialPort() = default;
 
@@ -124,6 +126,16 @@ QByteArray QtSerialPort::read(int maximum, int timeoutMs, const ReadEnough& enou
     if (maximum <= 0) return {};
     QByteArray out(maximum, Qt::Uninitialized);
     qint64 have = 0;
+    // Waits up to `ms` for bytes to come into the port's buffer.
+    const auto waitForBytes = [this](qint64 ms) {
+        if (port_->waitForReadyRead(int(ms))) return true;
+        const auto err = port_->error();
+        port_->clearError();
+        // A peer that went away shows as a resource error (an "inappropriate
+        // ioctl" on a pty): that is this layer's read failure.
+        if (err != QSerialPort::TimeoutError && err != QSerialPort::NoError) fail(PortText::kRead);
+        return false;
+    };
     QElapsedTimer timer;
     timer.start();
     for (;;) {
@@ -135,16 +147,22 @@ QByteArray QtSerialPort::read(int maximum, int timeoutMs, const ReadEnough& enou
             if (enough && enough(QByteArrayView(out.constData(), have))) break;
             continue;
         }
+        // The slices run on across reads: an exchange that waits in many
+        // short reads still gives the window its turn every slice. Bytes the
+        // driver holds already go first: an answer that is in costs no turn.
+        if (whileWaiting_ && sinceHook_.elapsed() >= kWaitSliceMs) {
+            if (waitForBytes(0)) continue;
+            // Bytes that come meanwhile are taken on the next turn; the
+            // time-out still counts from the start of the read.
+            whileWaiting_();
+            sinceHook_.restart();
+            continue;
+        }
         const qint64 left = timeoutMs - timer.elapsed();
         if (left < 0) break;  // "more than" the time-out: the read ends strictly after it
-        if (!port_->waitForReadyRead(int(left) + 1)) {
-            const auto err = port_->error();
-            port_->clearError();
-            // A peer that went away shows as a resource error (an "inappropriate
-            // ioctl" on a pty): that is this layer's read failure.
-            if (err != QSerialPort::TimeoutError && err != QSerialPort::NoError)
-                fail(PortText::kRead);
-        }
+        qint64 wait = left + 1;
+        if (whileWaiting_) wait = qMin(wait, qMax<qint64>(1, kWaitSliceMs - sinceHook_.elapsed()));
+        waitForBytes(wait);
     }
     out.truncate(have);
     return out;

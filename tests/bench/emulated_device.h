@@ -6,17 +6,21 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace kovra::bench {
 
 class EmulatedDevice {
 public:
-    EmulatedDevice(const char* family, int baud) {
+    // `extraArgs` go to kovra-emu as they are (--faults ...).
+    EmulatedDevice(const char* family, int baud, const QStringList& extraArgs = {}) {
         QDir(dir.path()).mkpath(QStringLiteral("ports"));
         emu_.start(QStringLiteral(KOVRA_EMU_PATH),
-                   {QStringLiteral("--family"), QString::fromLatin1(family), QStringLiteral("--baud"),
-                    QString::number(baud), QStringLiteral("--link"), dir.filePath(QStringLiteral("ports/com1"))});
+                   QStringList{QStringLiteral("--family"), QString::fromLatin1(family), QStringLiteral("--baud"),
+                               QString::number(baud), QStringLiteral("--link"),
+                               dir.filePath(QStringLiteral("ports/com1"))} +
+                       extraArgs);
         if (!emu_.waitForStarted(5000)) return;
         // The emulator names its terminal on its first line once it listens.
         QElapsedTimer t;

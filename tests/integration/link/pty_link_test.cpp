@@ -120,6 +120,66 @@ TEST(PtyLink, ReadContract) {
     }
 }
 
+// A read that has to wait calls the port's while-waiting hook between slices
+// of its wait (the window processes its messages there), and only then; the
+// time-out still counts from the start of the read, and bytes that come
+// while the hook runs are taken.
+TEST(PtyLink, WaitingReadCallsItsHookBetweenSlices) {
+    struct Case {
+        const char* name;
+        int arriveAtCall;  // the hook call that sends "abc"; 0: before the read, -1: never
+        bool endOnC;       // the read ends as soon as 'c' is in
+        int timeoutMs;
+        QByteArray expected;
+        bool waitsOutTimeout;
+    };
+    const Case cases[] = {
+        {"silent line", -1, false, 400, "", true},
+        {"bytes already waiting", 0, true, 400, "abc", false},
+        {"bytes mid-read, no end mark: the time-out still rules", 3, false, 400, "abc", true},
+        {"bytes mid-read, end mark: ends at once", 3, true, 1500, "abc", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyFixture f;
+        f.real.open();
+        QElapsedTimer t;
+        QList<qint64> calls;
+        f.real.setWhileWaiting([&] {
+            calls << t.elapsed();
+            if (calls.size() == c.arriveAtCall) f.peer.write("abc");
+        });
+        if (c.arriveAtCall == 0) {
+            f.peer.write("abc");
+            PtyPeer::sleepMs(50);
+        }
+        t.start();
+        const QByteArray got = f.real.read(16, c.timeoutMs, [&](QByteArrayView taken) {
+            return c.endOnC && taken.contains('c');
+        });
+        const qint64 took = t.elapsed();
+        EXPECT_EQ(got, c.expected);
+        if (c.waitsOutTimeout) {
+            EXPECT_GT(took, c.timeoutMs);
+            EXPECT_LT(took, c.timeoutMs + 1000);
+            // About one call per slice; a stalled machine gets fewer.
+            EXPECT_GE(calls.size(), 3);
+        } else {
+            EXPECT_LT(took, c.timeoutMs);
+        }
+        if (c.arriveAtCall == 0) EXPECT_TRUE(calls.isEmpty()) << "an answer already in costs no hook call";
+        if (c.arriveAtCall > 0) EXPECT_GE(calls.size(), c.arriveAtCall);
+        // No wait between two turns of the window is anywhere near the
+        // time-out: it stays live throughout the read.
+        qint64 before = 0;
+        for (qint64 at : calls) {
+            EXPECT_LT(at - before, 250) << "gap before the call at " << at << " ms";
+            before = at;
+        }
+        f.real.close();
+    }
+}
+
 TEST(PtyLink, AnswerSplitAcrossReads) {
     PtyFixture f;
     f.peer.serve([](const QByteArray& req, PtyPeer& p) {

@@ -260,16 +260,33 @@ def main():
     stalls = [(n, b) for n, b in runs.items() if "longest_gap_ms" in b]
     r.out("## The window during a transfer")
     r.out()
-    r.out("The longest gap between the ticks of a 10 ms timer while the window runs \"Upisi sve\" "
-          "against the emulator, on a sound line and with every third answer dropped. Goal: about 100 ms.")
+    r.out("The gaps between the ticks of a 10 ms timer while the window runs \"Upisi sve\" of 100 articles "
+          "against the emulator at 9600 bit/s (read time-out 40 ms), on a sound line and with every third "
+          "answer dropped. A gap is how long the window could not repaint or answer a click. Goal: about "
+          "100 ms. The two other ports are the comparison: reads that wait in one piece, and the window's "
+          "reads before this release (in one piece, each sitting out its whole time-out).")
     r.out()
-    r.table(["run", "longest gap", "99th percentile", "ticks", "goal", "within"])
+    r.table(["line", "port", "longest gap", "99th percentile", "median", "ticks", "run", "goal", "within"])
     if not stalls:
-        r.row(["window stall benchmark", "not run", "", "", "≤ 100 ms", "not run"])
-    for n, b in sorted(stalls):
+        r.row(["", "window stall benchmark", "not run", "", "", "", "", "≤ 100 ms", "not run"])
+    ports = {0: "the window's own", 1: "reads in one piece", 2: "as before this release"}
+
+    def arg(name, key):
+        for part in name.split("/"):
+            if part.startswith(key + ":"):
+                return int(part.split(":")[1])
+        return -1
+
+    for n, b in sorted(stalls, key=lambda nb: (arg(nb[0], "drop"), arg(nb[0], "port"))):
+        drop, port = arg(n, "drop"), arg(n, "port")
         gap = b["longest_gap_ms"]
-        r.row([b.get("label") or n, f"{gap:.0f} ms", f"{b.get('p99_gap_ms', 0):.0f} ms", f"{b.get('ticks', 0):.0f}",
-               "≤ 100 ms", r.verdict(n, gap / 100.0, 1.0, "a single step of the window's own work took that long.")])
+        judged = port == 0
+        r.row(["sound" if drop == 0 else f"drop 1/{drop}", ports.get(port, str(port)), f"{gap:.0f} ms",
+               f"{b.get('p99_gap_ms', 0):.0f} ms", f"{b.get('median_gap_ms', 0):.0f} ms", f"{b.get('ticks', 0):.0f}",
+               fmt_time(b.get("run_s")), "≤ 100 ms" if judged else "comparison",
+               r.verdict(f"window gap, {'sound line' if drop == 0 else 'dropping line'}", gap / 100.0, 1.0,
+                         "one step of the window's own work between two reads took that long.")
+               if judged else ""])
     r.out()
 
     imports = [(k, f"BM_Floor{k}", f"BM_Read{k}", f"BM_Import{k}") for k in

@@ -25,6 +25,7 @@
 #include <QJsonObject>
 #include <functional>
 #include <iostream>
+#include <list>
 #include <map>
 #include <optional>
 #include <random>
@@ -396,28 +397,64 @@ std::vector<Kind> kinds() {
     return k;
 }
 
-// The device answers the start's exchanges at once (without it each run
-// would wait out its time-outs), on port 1 and as many more as asked.
-void startDevice(Home& h, int ports) {
-    h.startDevice("vnt");
-    const QString device = QFile::symLinkTarget(h.folder.file(QStringLiteral("ports/com1")));
-    for (int n = 2; n <= ports; ++n) {
-        const QString link = h.folder.file(QStringLiteral("ports/com%1").arg(n));
-        QFile::remove(link);
-        ASSERT_TRUE(QFile::link(device, link));
+// Whether the serial layer of some other process holds a lock on the
+// terminal `device` ("LCK..pts_4" in the lock folder), or a lock file names
+// nobody: the port would be refused as busy. Terminal numbers are handed out
+// again as soon as they are free, and other programs on this machine lock
+// theirs, a dead one's lock file being left behind with a live process
+// still holding it.
+bool portLockTaken(const QString& device) {
+    const QString name = QStringLiteral("LCK..") + device.mid(QStringLiteral("/dev/").size()).replace(u'/', u'_');
+    for (const QString& folder : {QStringLiteral("/var/lock"), QStringLiteral("/run/lock"), QStringLiteral("/tmp")}) {
+        QFile f(folder + u'/' + name);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        bool ok = false;
+        const qint64 pid = f.readLine().trimmed().toLongLong(&ok);
+        if (!ok || pid <= 0 || ::kill(pid_t(pid), 0) == 0) return true;
     }
+    return false;
 }
 
-// A killed run leaves the device's terminal in exclusive use: the serial
-// layer takes it so, and only its own close gives it back. A real port is
-// released with the last descriptor, but the emulator keeps its side of the
-// pty open, so the terminal stays taken; a fresh emulator is what a freshly
-// plugged device would be.
-void restartDevice(Home& h, int ports) {
-    h.emu.stop();
-    QFile::remove(h.folder.file(QStringLiteral("ports/com1")));
-    startDevice(h, ports);
-}
+// The emulated devices of one test, the last one answering. One whose
+// terminal another program has locked is kept running, so that its number
+// is not handed out again, and another started.
+struct Devices {
+    std::list<EmuProcess> running;
+    int skipped = 0;
+
+    // The device answers the start's exchanges at once (without it each run
+    // would wait out its time-outs), on port 1 and as many more as asked.
+    void start(Home& h, int ports) {
+        ASSERT_TRUE(QDir(h.folder.path()).mkpath(QStringLiteral("ports")));
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            EmuProcess& emu = running.emplace_back();
+            const QString device = emu.start({QStringLiteral("--family"), QStringLiteral("vnt")});
+            ASSERT_FALSE(device.isEmpty()) << emu.errors().toStdString();
+            if (portLockTaken(device)) {
+                ++skipped;
+                continue;
+            }
+            for (int n = 1; n <= ports; ++n) {
+                const QString link = h.folder.file(QStringLiteral("ports/com%1").arg(n));
+                QFile::remove(link);
+                ASSERT_TRUE(QFile::link(device, link));
+            }
+            return;
+        }
+        FAIL() << "every terminal had its port locked by another program";
+    }
+
+    // A killed run leaves the device's terminal in exclusive use: the serial
+    // layer takes it so, and only its own close gives it back. A real port is
+    // released with the last descriptor, but the emulator keeps its side of
+    // the pty open, so the terminal stays taken; a fresh emulator is what a
+    // freshly plugged device would be.
+    void restart(Home& h, int ports) {
+        running.back().stop();
+        running.pop_back();
+        start(h, ports);
+    }
+};
 
 class CrashSafety : public ::testing::TestWithParam<Kind> {};
 
@@ -430,7 +467,8 @@ TEST_P(CrashSafety, AKilledSaveLeavesTheOldOrTheNewFileAndTheProgramStartsOnIt) 
     std::mt19937_64 random(seed);
 
     Home h;
-    startDevice(h, kind.ports);
+    Devices devices;
+    devices.start(h, kind.ports);
     if (HasFatalFailure()) return;
     kind.prepare(h);
     if (HasFatalFailure()) return;
@@ -499,7 +537,7 @@ TEST_P(CrashSafety, AKilledSaveLeavesTheOldOrTheNewFileAndTheProgramStartsOnIt) 
             return true;
         });
         if (temporaryFiles() > 0) ++tempsLeft;
-        if (!k.finishedFirst) restartDevice(h, kind.ports);
+        if (!k.finishedFirst) devices.restart(h, kind.ports);
         if (HasFatalFailure()) return;
         ++moments[int(k.moment)];
         if (k.finishedFirst) ++finishedFirst;
@@ -539,7 +577,8 @@ TEST_P(CrashSafety, AKilledSaveLeavesTheOldOrTheNewFileAndTheProgramStartsOnIt) 
               << newCount << ", some old some new " << mixed << ", neither " << torn << "; landed before the write "
               << moments[0] << ", during " << moments[1] << ", after " << moments[2] << " (of which " << finishedFirst
               << " ended before the kill); a temporary file lay beside it after " << tempsLeft
-              << " kills, " << leftovers << " after the last save" << '\n'
+              << " kills, " << leftovers << " after the last save; terminals passed over for another program's port lock: "
+              << devices.skipped << '\n'
               << std::flush;
 }
 
@@ -548,7 +587,8 @@ TEST_P(CrashSafety, AKilledSaveLeavesTheOldOrTheNewFileAndTheProgramStartsOnIt) 
 // refuse every later start.
 TEST(CrashSafety, ALockFileLeftEmptyByAKilledStartStopsNoLaterStart) {
     Home h;
-    startDevice(h, 1);
+    Devices devices;
+    devices.start(h, 1);
     if (HasFatalFailure()) return;
     h.folder.write(QStringLiteral("VAVARIRUDERADI.lock"), {});
     QFile lock(h.folder.file(QStringLiteral("VAVARIRUDERADI.lock")));

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <list>
@@ -488,15 +489,29 @@ TEST_P(CrashSafety, AKilledSaveLeavesTheOldOrTheNewFileAndTheProgramStartsOnIt) 
     const QString loadedOld = kind.loaded(h);
     ASSERT_FALSE(loadedOld.isEmpty());
 
-    // Twice uninterrupted: the first warms the caches, the second gives the
-    // timing, and both must leave the same file.
+    // Four times uninterrupted: the first warms the caches and gives the new
+    // file, the others must leave the same, and their middle figures give
+    // the timing (one run alone may be stalled or lucky).
     const QStringList args = kind.args(h);
     const Timed first = timedRun(h.folder.path(), args, files);
     for (const QString& n : files.names) after[n] = readBytes(files.folder + u'/' + n);
-    restore();
-    const Timed ref = timedRun(h.folder.path(), args, files);
-    ASSERT_EQ(ref.exitCode, first.exitCode);
-    ASSERT_GE(ref.firstWriteMs, 0) << "the run wrote none of the files";
+    std::vector<Timed> timed;
+    for (int i = 0; i < 3; ++i) {
+        restore();
+        timed.push_back(timedRun(h.folder.path(), args, files));
+        ASSERT_EQ(timed.back().exitCode, first.exitCode);
+        ASSERT_GE(timed.back().firstWriteMs, 0) << "the run wrote none of the files";
+    }
+    const auto middle = [&](qint64 Timed::*figure) {
+        std::vector<qint64> v;
+        for (const Timed& t : timed) v.push_back(t.*figure);
+        std::sort(v.begin(), v.end());
+        return v[1];
+    };
+    Timed ref = first;
+    ref.ms = middle(&Timed::ms);
+    ref.firstWriteMs = middle(&Timed::firstWriteMs);
+    ref.lastWriteMs = middle(&Timed::lastWriteMs);
     bool changed = false;
     for (const auto& [n, v] : versions()) {
         EXPECT_EQ(v, Version::New) << n.toStdString() << ": two whole runs left different files";
@@ -516,7 +531,7 @@ TEST_P(CrashSafety, AKilledSaveLeavesTheOldOrTheNewFileAndTheProgramStartsOnIt) 
     // it is linked).
     const int whole = int(ref.ms);
     const int from = std::max(0, int(ref.firstWriteMs) - whole / 10);
-    const int to = std::min(whole, int(ref.lastWriteMs) + whole / 20 + 5);
+    const int to = int(ref.lastWriteMs) + whole / 10 + 5;
     int oldCount = 0, newCount = 0, mixed = 0, torn = 0;
     int moments[3] = {0, 0, 0};
     int finishedFirst = 0;

@@ -3,10 +3,10 @@
 // run leaves, and the program starts on it again, with a leftover temporary
 // file of the killed run beside it.
 //
-// Per kind of file the run is learnt once uninterrupted (how long it takes,
-// when the file is written, the bytes it leaves); then, KOVRA_CRASH_RUNS times,
-// the old file is put back, kovra-cli started and killed after a random
-// delay. Half the delays are spread over the whole run, half over the stretch
+// Per kind of file the run is learnt from uninterrupted runs (how long it
+// takes, when the file is written, the bytes it leaves); then, KOVRA_CRASH_RUNS
+// times, the old file is put back, kovra-cli started and killed after a
+// random delay. Half the delays are spread over the whole run, half over the stretch
 // in which the reference run wrote, so that the kills also hit the save
 // itself and not only the reading before it. KOVRA_CRASH_SEED repeats a
 // printed seed. Each kind prints how many kills landed before, during and

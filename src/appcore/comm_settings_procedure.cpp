@@ -11,6 +11,7 @@
 #include "shell/forms.h"
 #include "shell/session.h"
 #include "shell/settings.h"
+#include "shell/settings_keys.h"
 
 namespace kovra {
 namespace {
@@ -40,11 +41,14 @@ QString parityText(LineSettings::Parity parity) {
 // The writer only replaces keys already in the file. A choice that could
 // not be stored is kept out of sight of the dialog, as it always was, but the
 // activity log says so: otherwise nobody learns why the old port came back.
-void store(App& app, const char* key, const QString& value) {
-    const QString name = QString::fromLatin1(key);
-    if (!app.settings.SettingWrite(name, value))
-        app.log.LogWrite(QStringLiteral("Komunikacija: ") + name + QStringLiteral("=") + value +
-                         QStringLiteral(" nije upisan (nema ga u settings.ini)"));
+// The port and its speed go in one save: a program killed between two saves
+// would start on the new port at the old speed.
+void store(App& app, const QList<std::pair<QString, QString>>& values) {
+    const QStringList missing = app.settings.SettingsWrite(values);
+    for (const auto& [name, value] : values)
+        if (missing.contains(name))
+            app.log.LogWrite(QStringLiteral("Komunikacija: ") + name + QStringLiteral("=") + value +
+                             QStringLiteral(" nije upisan (nema ga u settings.ini)"));
 }
 
 }  // namespace
@@ -68,8 +72,9 @@ bool storeCommSettings(App& app, const Form& form) {
         // A number no port can have, or a speed no line runs at, would only
         // be stored to fail again at every start: refuse it before storing.
         if (number < 1 || number > kLastPortNumber || speed <= 0) throw Error(kNotCorrect);
-        store(app, "F_COMPORTNUMBER", QString::number(number));
-        if (app.s.DeviceType == 3) store(app, "F_COMPORTBAUDRATE", QString::number(speed));
+        QList<std::pair<QString, QString>> values{{keys::F_COMPORTNUMBER, QString::number(number)}};
+        if (app.s.DeviceType == 3) values.append({keys::F_COMPORTBAUDRATE, QString::number(speed)});
+        store(app, values);
     } catch (const std::exception&) {
         app.ui.message(kNotCorrect);
         return false;

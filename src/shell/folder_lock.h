@@ -9,7 +9,8 @@ namespace kovra {
 // owner's process id. The window and kovra-cli take it, so that two programs
 // never share the serial port or write each other's table files. A lock
 // whose holder no longer runs (killed, crashed) is recovered by the next
-// taker; a lock is never taken over by age alone.
+// taker; a lock is never taken over by age alone, except a lock file that
+// names no holder at all (one left half-made).
 class FolderLock {
 public:
     enum class Result {
@@ -31,6 +32,7 @@ public:
     static QString fileName();  // "VAVARIRUDERADI.lock"
 
 private:
+    QString path_;
     std::unique_ptr<QLockFile> lock_;
     bool locked_ = false;
     qint64 holderPid_ = 0;

@@ -83,26 +83,42 @@ QString Settings::SettingRead(const QString& key, const QString& defaultValue) c
 }
 
 bool Settings::SettingWrite(const QString& key, const QString& value) const {
+    return SettingsWrite({{key, value}}).isEmpty();
+}
+
+QStringList Settings::SettingsWrite(const QList<std::pair<QString, QString>>& values) const {
+    QStringList missing;
     const QString path = filePath();
-    if (!QFile::exists(path)) return false;
+    if (!QFile::exists(path)) {
+        for (const auto& [key, value] : values) missing << key;
+        return missing;
+    }
     const QByteArray data = readAll(path);
     const Text text = detect(data);
     QList<QByteArray> lines = splitLines(data);
-    qsizetype hit = -1;
-    for (qsizetype i = 0; i < lines.size() && hit < 0; ++i) {
-        const QString line = text.decode(lines[i]);
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq >= 0 && line.left(eq).compare(key, Qt::CaseInsensitive) == 0) hit = i;
+    bool changed = false;
+    for (const auto& [key, value] : values) {
+        qsizetype hit = -1;
+        for (qsizetype i = 0; i < lines.size() && hit < 0; ++i) {
+            const QString line = text.decode(lines[i]);
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq >= 0 && line.left(eq).compare(key, Qt::CaseInsensitive) == 0) hit = i;
+        }
+        if (hit < 0) {
+            missing << key;
+            continue;
+        }
+        lines[hit] = text.encode(key + u'=' + value);
+        changed = true;
     }
-    if (hit < 0) return false;
-    lines[hit] = text.encode(key + u'=' + value);
+    if (!changed) return missing;
 
     QByteArray out;
     for (const QByteArray& l : lines) out += l + "\r\n";
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit())
         throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, f.errorString()));
-    return true;
+    return missing;
 }
 
 }  // namespace kovra

@@ -1,5 +1,8 @@
 #pragma once
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <utility>
 
 namespace kovra {
 
@@ -17,6 +20,12 @@ public:
     // saves through a temporary file and a rename. False when the file or the
     // line is missing; then nothing is written. Throws on I/O errors.
     bool SettingWrite(const QString& key, const QString& value) const;
+    // Several keys in one save, as SettingWrite replaces each: values that
+    // belong together (a port and its speed) are then all old or all new
+    // when the program is killed during the save. Returns the keys that have
+    // no line in the file (those are not written; the others are). Throws on
+    // I/O errors.
+    QStringList SettingsWrite(const QList<std::pair<QString, QString>>& values) const;
 
     // The existing file's path (its name matched without regard to case), or
     // the path the file would have.

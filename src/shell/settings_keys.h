@@ -15,6 +15,8 @@ KOVRA_SETTING_KEY(F_VERZDRZ);       // FAV frame byte 2
 KOVRA_SETTING_KEY(F_COMMLOGFILE);   // communication trace file
 KOVRA_SETTING_KEY(F_FONT_CHARSET);  // 1, 204 or 238
 KOVRA_SETTING_KEY(PLU_IMP_EXP_FORMAT);  // "SD": articles as CCCCC.PLU
+KOVRA_SETTING_KEY(F_COMPORTNUMBER);    // serial port number, 1 = COM1
+KOVRA_SETTING_KEY(F_COMPORTBAUDRATE);  // line speed (VNT)
 }  // namespace kovra::keys
 
 // The text files of the export and import: each key is the file's own name

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
 #include "shell/errors.h"
 #include "shell/settings.h"
 #include "support/temp_folder.h"
@@ -91,6 +95,42 @@ TEST(Settings, WriteReplacesFirstMatchingLineKeepsOthersAndEndsLinesWithCrLf) {
     EXPECT_FALSE(settings.SettingWrite(QStringLiteral("F_IDKASA"), QStringLiteral("05")));
     // No temporary file is left behind.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+// Keys stored together go in one save: the file holds all of them new (a
+// killed program never leaves half of them), missing keys are named and the
+// others still written, and with none there is no save at all.
+TEST(Settings, SeveralKeysGoInOneSaveAndMissingOnesAreNamed) {
+    struct Case {
+        const char* name;
+        QList<std::pair<QString, QString>> values;
+        QStringList missing;
+        QByteArray after;
+    };
+    const QByteArray before = "F_COMPORTNUMBER=1\r\nF_COMPORTBAUDRATE=9600\r\nF_IDKASA=04\r\n";
+    const QList<Case> cases{
+        {"both", {{QStringLiteral("F_COMPORTNUMBER"), QStringLiteral("2")}, {QStringLiteral("F_COMPORTBAUDRATE"), QStringLiteral("19200")}},
+         {}, "F_COMPORTNUMBER=2\r\nF_COMPORTBAUDRATE=19200\r\nF_IDKASA=04\r\n"},
+        {"one missing", {{QStringLiteral("F_NOPE"), QStringLiteral("7")}, {QStringLiteral("F_IDKASA"), QStringLiteral("05")}},
+         {QStringLiteral("F_NOPE")}, "F_COMPORTNUMBER=1\r\nF_COMPORTBAUDRATE=9600\r\nF_IDKASA=05\r\n"},
+        {"all missing", {{QStringLiteral("F_NOPE"), QStringLiteral("7")}}, {QStringLiteral("F_NOPE")}, before},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        dir.write(QStringLiteral("settings.ini"), before);
+        const QDateTime written = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        {
+            QFile f(dir.file(QStringLiteral("settings.ini")));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(written, QFileDevice::FileModificationTime));
+        }
+        EXPECT_EQ(Settings(dir.path()).SettingsWrite(c.values), c.missing);
+        EXPECT_EQ(dir.read(QStringLiteral("settings.ini")), c.after);
+        const bool saved = QFileInfo(dir.file(QStringLiteral("settings.ini"))).lastModified().toUTC() != written;
+        EXPECT_EQ(saved, c.after != before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.ini")});
+    }
 }
 
 TEST(Settings, TemplateHoldsEveryKeyWithItsDefault) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+
+#include <sys/file.h>
 
 #include "shell/activity_log.h"
 #include "shell/clock.h"
@@ -65,6 +68,34 @@ TEST_F(InstanceFixture, LockOfACopyThatDiedIsRecovered) {
     dir.write(QStringLiteral("VAVARIRUDERADI.lock"), "999999\nkovra-setup\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     SingleInstance copy(dir.path());
     EXPECT_EQ(copy.check(settings, log, ui), Outcome::Run);
+}
+
+// A lock file that names nobody, as a copy killed between creating the file
+// and writing itself into it leaves it (or a power cut before the text
+// reached the disk), stops no start; one a taker may still be filling in (a
+// fresh one, or one its maker holds locked) is respected.
+TEST_F(InstanceFixture, LockFileThatNamesNobodyIsRecoveredUnlessItsMakerIsAtWork) {
+    struct Case {
+        const char* name;
+        QByteArray text;
+        int ageSeconds;
+        bool makerHoldsIt;
+        Outcome outcome;
+    };
+    for (const Case& c : {Case{"empty, a minute old", "", 60, false, Outcome::Run},
+                          Case{"half a line, a minute old", "12", 60, false, Outcome::Run},
+                          Case{"empty, just made", "", 0, false, Outcome::SecondCopy},
+                          Case{"empty, a minute old, its maker holds it", "", 60, true, Outcome::SecondCopy}}) {
+        SCOPED_TRACE(c.name);
+        dir.write(QStringLiteral("VAVARIRUDERADI.lock"), c.text);
+        QFile lock(dir.file(QStringLiteral("VAVARIRUDERADI.lock")));
+        ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-c.ageSeconds), QFileDevice::FileModificationTime));
+        if (c.makerHoldsIt) ASSERT_EQ(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+        SingleInstance copy(dir.path());
+        EXPECT_EQ(copy.check(settings, log, ui), c.outcome);
+        lock.close();
+    }
 }
 
 TEST_F(InstanceFixture, UnusableFolderShowsTheCheckErrorAndRuns) {

@@ -18,16 +18,21 @@ int settingNumber(Settings& settings, const char* key, const char* defaultValue)
     return ok ? value : QString::fromLatin1(defaultValue).toInt();
 }
 
-// Appends the key when it could not be stored (missing from the file, or
-// the file not writable).
-bool write(App& app, const char* key, int value, QStringList& failed) {
-    bool stored = false;
+// Stores the values in one save of the settings file, so that values which
+// belong together (a port and its speed) are all old or all new should the
+// program be killed meanwhile. Appends the keys that could not be stored
+// (missing from the file, or the file not writable).
+bool write(App& app, const QList<std::pair<const char*, int>>& values, QStringList& failed) {
+    QList<std::pair<QString, QString>> texts;
+    for (const auto& [key, value] : values) texts.append({QString::fromLatin1(key), QString::number(value)});
+    QStringList missing;
     try {
-        stored = app.settings.SettingWrite(QString::fromLatin1(key), QString::number(value));
+        missing = app.settings.SettingsWrite(texts);
     } catch (const Error&) {
+        for (const auto& t : std::as_const(texts)) missing << t.first;
     }
-    if (!stored) failed << QString::fromLatin1(key);
-    return stored;
+    failed << missing;
+    return missing.isEmpty();
 }
 
 }  // namespace
@@ -53,7 +58,7 @@ QStringList storeFindingIdentification(App& app, const PortFinding& found) {
     if (settingNumber(app.settings, "F_IDKASA", "04") == found.idKasa &&
         settingNumber(app.settings, "F_VERZDRZ", "01") == found.verzDrz)
         return failed;
-    if (write(app, "F_IDKASA", found.idKasa, failed) && write(app, "F_VERZDRZ", found.verzDrz, failed)) {
+    if (write(app, {{"F_IDKASA", found.idKasa}, {"F_VERZDRZ", found.verzDrz}}, failed)) {
         app.s.IdKasa = quint8(found.idKasa);
         app.s.VerzDrz = quint8(found.verzDrz);
     }
@@ -69,8 +74,9 @@ bool switchToFindingFamily(App& app, MainWindowState& window, const PortFinding&
 
 QStringList applyFinding(App& app, MainWindowState& window, const PortFinding& found) {
     QStringList failed;
-    if (!write(app, "F_COMPORTNUMBER", found.number, failed)) return failed;
-    if (found.family == ScanFamily::Vnt && !write(app, "F_COMPORTBAUDRATE", found.baud, failed)) return failed;
+    QList<std::pair<const char*, int>> line{{"F_COMPORTNUMBER", found.number}};
+    if (found.family == ScanFamily::Vnt) line.append({"F_COMPORTBAUDRATE", found.baud});
+    if (!write(app, line, failed)) return failed;
     failed = storeFindingIdentification(app, found);
     if (!failed.isEmpty()) return failed;
     if (!switchToFindingFamily(app, window, found)) failed << keys::F_FISKUREDJ;

@@ -191,18 +191,23 @@ Outcome CustomersUpisiSve(App& app) {
         rows << c;
     }
     const bool fav = favSelected(app);
+    // A write the device did not acknowledge (no answer, a damaged one, a
+    // refusal) may have left the customer out: the run must not look done.
+    bool allWritten = true;
     for (int i = 0; i < rows.size(); ++i) {
         const CurrentCustomer& c = rows[i];
         app.s.customer = c;
+        app.s.CmdDone = false;
         if (fav)
             favCommand126(app, c);
         else
             vnt152WriteCustomer(app, c.number, c.ibk, c.name, c.address[0], c.address[1], c.address[2]);
+        if (!app.s.CmdDone) allWritten = false;
         app.ui.progress(i + 1, int(rows.size()));
         app.ui.processMessages();
     }
     app.ui.progress(0, int(rows.size()));
-    return Outcome::Done;
+    return allWritten ? Outcome::Done : Outcome::Failed;
 }
 
 Outcome CustomersDodajNovog(App& app) { return enterCustomer(app, false); }

@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
+#include <QSet>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -49,7 +50,7 @@ int itemCount() {
     return ok && n >= 4 && n <= 9000 ? n : 20;
 }
 
-enum class Run { WriteArticles, ReadArticles, WriteCustomers, ReadFiscalMemory };
+enum class Run { WriteArticles, ReadArticles, WriteCustomers, ReadCustomers, ReadFiscalMemory };
 enum class Expect { Done, Failed, Either };
 
 struct Case {
@@ -69,6 +70,7 @@ int runCommand(const Case& c) {
     case Run::WriteArticles: return fav(c) ? 116 : 107;
     case Run::ReadArticles: return fav(c) ? 115 : 107;
     case Run::WriteCustomers: return fav(c) ? 126 : 152;
+    case Run::ReadCustomers: return fav(c) ? 125 : 152;
     case Run::ReadFiscalMemory: return fav(c) ? 127 : 160;
     }
     return 0;
@@ -79,6 +81,7 @@ const char* runName(Run r) {
     case Run::WriteArticles: return "WriteArticles";
     case Run::ReadArticles: return "ReadArticles";
     case Run::WriteCustomers: return "WriteCustomers";
+    case Run::ReadCustomers: return "ReadCustomers";
     case Run::ReadFiscalMemory: return "ReadFiscalMemory";
     }
     return "";
@@ -122,7 +125,8 @@ QList<Case> allCases() {
     QList<Case> out;
     for (const char* family : {"vnt", "fav"})
         for (Case c : faultsOf(family))
-            for (Run r : {Run::WriteArticles, Run::ReadArticles, Run::WriteCustomers, Run::ReadFiscalMemory}) {
+            for (Run r : {Run::WriteArticles, Run::ReadArticles, Run::WriteCustomers, Run::ReadCustomers,
+                          Run::ReadFiscalMemory}) {
                 c.run = r;
                 out << c;
             }
@@ -214,15 +218,36 @@ struct FaultHome : Home {
         }
     }
 
+    // The customers the run writes, or for a read their stale local copies
+    // (the one the device lacks included, the second one missing locally).
     void seedCustomers(Tables& db) {
-        for (int k = 1; k <= n; ++k)
+        const bool read = c.run == Run::ReadCustomers;
+        for (int k = 1; k <= n + (read ? 1 : 0); ++k) {
+            if (read && k == 2) continue;
             storeRow(db.f_kupci, db.FID_KUPACA, f_kupci::F_SIFRA_KUPCA, k, [&](Table& t) {
-                t.setString(f_kupci::F_NAZIV_KUPCA, QStringLiteral("Kupac %1").arg(k));
+                t.setString(f_kupci::F_NAZIV_KUPCA, (read ? QStringLiteral("Stari %1") : QStringLiteral("Kupac %1")).arg(k));
                 t.setString(f_kupci::F_ADR_A_KUPCA, QStringLiteral("Ulica %1").arg(k));
                 t.setString(f_kupci::F_ADR_B_KUPCA, QStringLiteral("Grad %1").arg(k));
                 t.setString(f_kupci::F_ADR_C_KUPCA, QStringLiteral("Tel %1").arg(k));
                 t.setString(f_kupci::F_IBO_KUPCA, QStringLiteral("42%1").arg(k, 11, 10, QChar(u'0')));
             });
+        }
+    }
+
+    // The device's customers for a read, in its own order: 1..n.
+    QJsonArray deviceCustomers() const {
+        QJsonArray out;
+        for (int k = 1; k <= n; ++k) {
+            QJsonObject o{{u"ibk"_s, QStringLiteral("42%1").arg(k, 11, 10, QChar(u'0'))},
+                          {u"name"_s, QStringLiteral("Kupac %1").arg(k)}};
+            const QStringList lines{QStringLiteral("Put %1").arg(k), QStringLiteral("Mjesto %1").arg(k),
+                                    QStringLiteral("Broj %1").arg(k)};
+            for (int i = 0; i < 3; ++i)
+                o.insert((fav(c) ? QStringLiteral("line%1") : QStringLiteral("address%1")).arg(i + 1), lines[i]);
+            if (fav(c)) o.insert(u"number"_s, k);
+            out.append(o);
+        }
+        return out;
     }
 
     // The device's articles for a read: 1..n, each different from its stale
@@ -249,7 +274,7 @@ struct FaultHome : Home {
     void writeState() {
         if (c.run == Run::ReadFiscalMemory) return;
         QJsonObject o{{u"articles"_s, c.run == Run::ReadArticles ? deviceArticles() : QJsonArray()},
-                      {u"customers"_s, QJsonArray()}};
+                      {u"customers"_s, c.run == Run::ReadCustomers ? deviceCustomers() : QJsonArray()}};
         if (fav(c)) o.insert(u"ibsa"_s, QString::fromLatin1(kIbsa));
         QFile f(state);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -284,6 +309,13 @@ struct FaultHome : Home {
                 return cliArgs({QStringLiteral("1"), QString::number(n + 1)}, QStringLiteral("Robe - Atrikli/Ocitaj robu od-do"));
             return cliArgs({}, QStringLiteral("Robe - Atrikli/Ocitaj sve"));
         case Run::WriteCustomers: return cliArgs({}, QStringLiteral("VP Klijenti - Kupci/Upisi sve"));
+        case Run::ReadCustomers: {
+            // The VNT device gives its customers from the first: only the
+            // upper bound is asked.
+            QStringList answers{QString::number(n + 1)};
+            if (fav(c)) answers.prepend(QStringLiteral("1"));
+            return cliArgs(answers, QStringLiteral("VP Klijenti - Kupci/Ocitaj od  do"));
+        }
         case Run::ReadFiscalMemory:
             if (fav(c))  // up to the first empty record
                 return cliArgs({output, QStringLiteral("0")}, QStringLiteral("Fiskalne Funkcije/CITANJE FISKALNE MEM."));
@@ -507,6 +539,30 @@ bool checkCustomerWrite(FaultHome& h) {
     return complete;
 }
 
+// Every local customer is the device's own or as it was; one goes only
+// when the device does not hold it.
+bool checkCustomerRead(FaultHome& h) {
+    const Snapshot after = h.customers();
+    const QMap<QString, QString> held = h.deviceCustomerTexts();
+    const int ibk = kupciDef().fieldIndex(f_kupci::F_IBO_KUPCA);
+    QStringList wrong;
+    QSet<QString> present;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        const QString key = it.value().value(ibk).trimmed();
+        present.insert(key);
+        if (held.value(key) != h.customerText(it.value()) && it.value() != h.customersBefore.value(it.key()))
+            wrong << QStringLiteral("%1 is neither the device's nor the old row").arg(it.key());
+    }
+    for (auto it = h.customersBefore.cbegin(); it != h.customersBefore.cend(); ++it)
+        if (!after.contains(it.key()) && held.contains(it.value().value(ibk).trimmed()))
+            wrong << QStringLiteral("lost %1").arg(it.key());
+    EXPECT_EQ(wrong, QStringList{});
+    EXPECT_EQ(h.articles(), h.articlesBefore);
+    bool complete = after.size() == held.size();
+    for (const QStringList& row : after) complete = complete && held.value(row.value(ibk).trimmed()) == h.customerText(row);
+    return complete;
+}
+
 // The fiscal memory is read once more on a sound line: a run that says
 // done gave exactly that, one that failed gave a beginning of it.
 bool checkFiscalMemoryRead(FaultHome& h, const QString& output) {
@@ -567,6 +623,7 @@ TEST_P(FaultMatrix, RunEndsAndReportsWhatTheDeviceHolds) {
     case Run::WriteArticles: complete = checkArticleWrite(h); break;
     case Run::ReadArticles: complete = checkArticleRead(h); break;
     case Run::WriteCustomers: complete = checkCustomerWrite(h); break;
+    case Run::ReadCustomers: complete = checkCustomerRead(h); break;
     case Run::ReadFiscalMemory: complete = checkFiscalMemoryRead(h, output); break;
     }
     // Never done with data missing.

@@ -63,8 +63,9 @@ void markUnconfirmed(App& app, double number) {
 // the answer parser replaces the row when the device holds the article (and
 // the FAV parser drops it when the place is empty); a VNT place reported
 // empty leaves the current article number 0 and drops the row here; a number
-// the device leaves unanswered keeps its row, marked unconfirmed.
-void readArticle(App& app, int number, bool fav) {
+// the device leaves unanswered keeps its row, marked unconfirmed. False for
+// that last case: the run then knows it did not learn everything it asked.
+bool readArticle(App& app, int number, bool fav) {
     Session& s = app.s;
     s.article.number = number;
     s.CmdDone = false;
@@ -72,12 +73,13 @@ void readArticle(App& app, int number, bool fav) {
         favCommand115(app, number);
     else
         vnt107ReadArticle(app, number);
-    if (s.CmdDone && s.article.number == number) return;
+    if (s.CmdDone && s.article.number == number) return true;
     if (!fav && s.article.number == 0) {
         removeLocalArticle(app, number);
-        return;
+        return true;
     }
     markUnconfirmed(app, number);
+    return false;
 }
 
 // The grid goes to the row of `number`, or the nearest one after it.
@@ -103,15 +105,19 @@ QString currentRowNumber(App& app) {
     return QString::number(t.asInteger(f_roba::F_SIFRA_ROBE));
 }
 
-void readAllFav(App& app) {
+// False when a place went unanswered: the table then lacks what the device
+// may hold, and the run must not end as done.
+bool readAllFav(App& app) {
     setArticleReadMode(app.s);
+    bool complete = true;
     for (int n = 1; n <= kFavLastReadableArticle; ++n) {
-        readArticle(app, n, true);
+        if (!readArticle(app, n, true)) complete = false;
         app.ui.progress(n, kFavArticlePlaces);
         app.ui.processMessages();
         app.clock.pause(20);
     }
     // Rows numbered outside 1..11999 were not asked about and stay.
+    return complete;
 }
 
 // Find-first, then find-next until the device says there is no further
@@ -119,8 +125,10 @@ void readAllFav(App& app) {
 // one whose number lies below the highest number named was skipped by the
 // device and is missing; one above it is missing only when the device said
 // so itself (a silent device proves nothing), and otherwise stays marked
-// unconfirmed.
-void readAllVnt(App& app) {
+// unconfirmed. False when the run ended on silence rather than on the
+// device's answer that there is nothing (further): the table may then lack
+// articles the device holds.
+bool readAllVnt(App& app) {
     Session& s = app.s;
     const QList<double> local = localArticleNumbers(app);
     QSet<int> named;
@@ -135,6 +143,7 @@ void readAllVnt(App& app) {
         highest = std::max(highest, s.article.number);
     };
     bool endAnswer = false;  // the device answered "no further article"
+    bool silenced = false;   // a find went unanswered and ended the run
 
     s.article.number = -1;
     s.CmdDone = false;
@@ -142,6 +151,7 @@ void readAllVnt(App& app) {
     app.clock.pause(300);
     if (!found()) {
         endAnswer = ended();
+        silenced = !endAnswer;
         app.ui.message(QStringLiteral("Ne moze se pronaci prvi artikl!"));
     } else {
         take();
@@ -151,6 +161,7 @@ void readAllVnt(App& app) {
             vnt107FindNextArticle(app);
             if (!found()) {
                 endAnswer = ended();
+                silenced = !endAnswer;
                 app.ui.message(QStringLiteral("Ocitavanje programiranih artikala zavrseno"));
                 break;
             }
@@ -168,6 +179,7 @@ void readAllVnt(App& app) {
         else
             markUnconfirmed(app, number);
     }
+    return !silenced;
 }
 
 // One bound of the range removal: a whole number from `low` to `high`.
@@ -216,6 +228,7 @@ Outcome ArticlesOcitajRobuOdDo(App& app) {
     const CodeRange range = *answer.range;
     const bool fav = favSelected(app);
     if (fav) setArticleReadMode(app.s);
+    bool complete = true;
     for (int n = range.from; n <= range.to; ++n) {
         if (fav && n > kFavLastReadableArticle) {
             // The request shows the device's limit once; the numbers past it
@@ -224,24 +237,23 @@ Outcome ArticlesOcitajRobuOdDo(App& app) {
             break;
         }
         if (!fav && n > kVntHighestNumber) break;
-        readArticle(app, n, fav);
+        if (!readArticle(app, n, fav)) complete = false;
         app.ui.progress(n - range.from + 1, range.count());
         app.ui.processMessages();
         // No article in the device under this number: the read ends here.
         if (app.s.article.number == 0) break;
     }
     finish(app);
-    return Outcome::Done;
+    // An unanswered number leaves its row as it was, marked unconfirmed, or
+    // leaves no row at all: the run must not look done.
+    return complete ? Outcome::Done : Outcome::Failed;
 }
 
 Outcome ArticlesOcitajSve(App& app) {
-    if (favSelected(app))
-        readAllFav(app);
-    else
-        readAllVnt(app);
+    const bool complete = favSelected(app) ? readAllFav(app) : readAllVnt(app);
     // Saved also when the device ended the run early: what was read is kept.
     finish(app);
-    return Outcome::Done;
+    return complete ? Outcome::Done : Outcome::Failed;
 }
 
 Outcome ArticlesUkloni(App& app) {

@@ -54,23 +54,33 @@ void dropCustomers(App& app, int from, int to) {
     db.f_kupci.mergeChangeLog();
 }
 
-void readFavRange(App& app, const CodeRange& range) {
+// Both ranges return false when a request went unanswered: its local row
+// was left as it was, so the run must not end as done.
+bool readFavRange(App& app, const CodeRange& range) {
     Session& s = app.s;
+    bool complete = true;
     for (int n = range.from; n <= range.to; ++n) {
         if (n > range.from) app.clock.delay(100);
         s.CmdDone = false;
         s.fav.entryMissing = false;
+        // The answer names its customer; one that came too late for the
+        // request before names another and counts as no answer.
+        s.customer.number = -1;
         favCommand125(app, n, kAnyIbk);
+        const bool answered = s.CmdDone && s.customer.number == n;
         // Only the device's "no such customer" drops the local row; an answer
         // replaces it and no answer leaves it.
-        if (s.CmdDone && s.fav.entryMissing) dropCustomers(app, n, n);
+        if (answered && s.fav.entryMissing) dropCustomers(app, n, n);
+        if (!answered) complete = false;
         app.ui.progress(n - range.from, range.to - range.from);
         app.ui.processMessages();
     }
+    return complete;
 }
 
-void readVntRange(App& app, const CodeRange& range) {
+bool readVntRange(App& app, const CodeRange& range) {
     Session& s = app.s;
+    bool complete = true;
     s.vnt.FirstIBK.clear();
     for (int n = 1; n <= range.to; ++n) {
         // The answer parser stores the customer under the running number.
@@ -86,6 +96,7 @@ void readVntRange(App& app, const CodeRange& range) {
             dropCustomers(app, n, range.to);
             break;
         }
+        if (reply == VntReply::Silent) complete = false;
         app.ui.progress(n - 1, range.to - 1);
         app.ui.processMessages();
         if (n < range.to) app.clock.delay(100);
@@ -93,6 +104,7 @@ void readVntRange(App& app, const CodeRange& range) {
     // A run that ended at *to* must not leave its first customer as the end
     // mark of a later single read, which would then report nothing.
     s.vnt.FirstIBK.clear();
+    return complete;
 }
 
 Form customerForm(App& app, bool fromCurrentRow) {
@@ -166,13 +178,10 @@ Outcome CustomersOcitajOdDo(App& app) {
     question.toDefault = QStringLiteral("1000");
     const RangeAnswer answer = askCodeRange(app, question);
     if (!answer.range) return answer.cancelled ? Outcome::Cancelled : Outcome::Failed;
-    if (fav)
-        readFavRange(app, *answer.range);
-    else
-        readVntRange(app, *answer.range);
+    const bool complete = fav ? readFavRange(app, *answer.range) : readVntRange(app, *answer.range);
     app.ui.progress(0, answer.range->to - answer.range->from);
     if (tablesOpen(app) && !saveTabTable(app, app.db->f_kupci)) return Outcome::Failed;
-    return Outcome::Done;
+    return complete ? Outcome::Done : Outcome::Failed;
 }
 
 Outcome CustomersUpisiSve(App& app) {
@@ -191,18 +200,23 @@ Outcome CustomersUpisiSve(App& app) {
         rows << c;
     }
     const bool fav = favSelected(app);
+    // A write the device did not acknowledge (no answer, a damaged one, a
+    // refusal) may have left the customer out: the run must not look done.
+    bool allWritten = true;
     for (int i = 0; i < rows.size(); ++i) {
         const CurrentCustomer& c = rows[i];
         app.s.customer = c;
+        app.s.CmdDone = false;
         if (fav)
             favCommand126(app, c);
         else
             vnt152WriteCustomer(app, c.number, c.ibk, c.name, c.address[0], c.address[1], c.address[2]);
+        if (!app.s.CmdDone) allWritten = false;
         app.ui.progress(i + 1, int(rows.size()));
         app.ui.processMessages();
     }
     app.ui.progress(0, int(rows.size()));
-    return Outcome::Done;
+    return allWritten ? Outcome::Done : Outcome::Failed;
 }
 
 Outcome CustomersDodajNovog(App& app) { return enterCustomer(app, false); }

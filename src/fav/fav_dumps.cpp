@@ -226,7 +226,16 @@ Outcome FavDumpFiscalMemory(App& app) {
     const auto mode = askMode(app, outcome);
     if (!mode) return outcome;
     const bool toFirstEmpty = *mode == 0;
-    Dump d{0, 1979, 1979, 0, favCommand127, [toFirstEmpty](App& app, int index) {
+    // The transport does not match an answer to its request: an answer that
+    // came too late for the exchange before (another record, or another
+    // command whose parser sets CmdDone) would be copied as this record.
+    // Only a record answer naming this record counts.
+    const auto request = [](App& app, int index) {
+        app.s.fav.recordNo = -1;  // set by the record answer alone
+        favCommand127(app, index);
+        if (app.s.CmdDone && app.s.fav.recordNo != index) app.s.CmdDone = false;
+    };
+    Dump d{0, 1979, 1979, 0, request, [toFirstEmpty](App& app, int index) {
                const QByteArray r = hexBytes(app.s.AnswerText);
                if (toFirstEmpty && r.size() == kFavFmRecordBytes && r.count(char(0xFF)) == kFavFmRecordBytes)
                    return Record{{}, true};

@@ -66,12 +66,32 @@ SerialPort& readyPort(App& app) {
     return port;
 }
 
+namespace {
+
+// An exchange closes the port when it ends; one that failed half-way (a
+// device that went away mid-read) must close it too. Left open, the port
+// would stay on the dead terminal: every later exchange would wait out its
+// time-outs there without an error, and a device plugged in again would
+// never be reached.
+void closeAfterFailure(App& app) {
+    if (!app.port) return;
+    try {
+        if (app.port->isOpen()) app.port->close();
+    } catch (const std::exception&) {
+        // The failure being reported is the one that matters.
+    }
+}
+
+}  // namespace
+
 void runExchange(App& app, const std::function<void()>& exchange) {
     try {
         exchange();
     } catch (const Error& e) {
+        closeAfterFailure(app);
         reportCommError(app, e.text());
     } catch (const std::exception& e) {
+        closeAfterFailure(app);
         reportCommError(app, QString::fromUtf8(e.what()));
     }
 }

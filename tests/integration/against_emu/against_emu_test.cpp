@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include "fav/fav_answers.h"
 #include "fav/fav_requests.h"
@@ -98,6 +101,52 @@ TEST(LinkAgainstEmulator, FavConnectionTestIsAnsweredWhenTheFrameBytesAreSetUp) 
     EXPECT_EQ(f.answers[0].left(3), QByteArray("\xAA\x01\x11"));
     EXPECT_EQ(f.s.LastCmd, 103);
     EXPECT_EQ(f.ui.eventsOf(QStringLiteral("balloon")), QStringList());
+}
+
+// A device that goes away in the middle of an exchange fails that exchange;
+// the next one opens the port anew instead of staying on the dead terminal,
+// so a device that is back is reached again.
+TEST(LinkAgainstEmulator, AfterTheDeviceDiedMidExchangeTheNextExchangeReachesTheDeviceThatIsBack) {
+    LinkFixture f;
+    static int argc = 1;
+    static char name[] = "against_emu_test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    RealClock realClock;
+    QtSerialPort real{f.folder.path()};
+    App live{f.s, f.ui, realClock, f.settings, f.log, &real, nullptr, f.folder.path(), &f.link};
+    int answers = 0;
+    f.link.vntParsers.insert(74, [&](App&) { ++answers; });
+    const QString com1 = f.folder.file(QStringLiteral("ports/com1"));
+    const QStringList device{QStringLiteral("--family"), QStringLiteral("vnt"), QStringLiteral("--link"), com1};
+    f.s.DeviceType = 3;
+    f.s.RecTimeout = 200;
+
+    // Busy for far longer than the kill takes to come: the program is
+    // reading when the device dies.
+    EmuProcess busy;
+    ASSERT_FALSE(busy.start(device + QStringList{QStringLiteral("--faults"), QStringLiteral("slow=5000")}).isEmpty());
+    ApplyCommSettings(live);
+    const qint64 pid = busy.pid();
+    std::thread killer([pid] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ::kill(pid_t(pid), SIGKILL);
+    });
+    NextSeqVnt(f.s);
+    QByteArray frame = BuildVntFrame(f.s.SeqNo, 74);
+    Send_Fn3(live, frame, int(frame.size()));
+    killer.join();
+    EXPECT_EQ(answers, 0);
+    EXPECT_EQ(f.ui.eventsOf(QStringLiteral("balloon")).size(), 1) << f.ui.eventsOf(QStringLiteral("balloon")).join(u'|').toStdString();
+    EXPECT_FALSE(real.isOpen());
+
+    EmuProcess back;  // linked as com1 in place of the dead one
+    ASSERT_FALSE(back.start(device).isEmpty());
+    NextSeqVnt(f.s);
+    frame = BuildVntFrame(f.s.SeqNo, 74);
+    Send_Fn3(live, frame, int(frame.size()));
+    EXPECT_EQ(answers, 1) << f.ui.eventsOf(QStringLiteral("balloon")).join(u'|').toStdString();
+    EXPECT_EQ(f.ui.eventsOf(QStringLiteral("balloon")).size(), 1);
 }
 
 // The command sets' own requests and parsers against the device: what the

@@ -90,6 +90,9 @@ public:
         return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
     }
     QByteArray errors() { return process_.readAllStandardError(); }
+    // For a signal sent from another thread, where the QProcess is not to be
+    // touched.
+    qint64 pid() const { return process_.processId(); }
 
 private:
     QProcess process_;

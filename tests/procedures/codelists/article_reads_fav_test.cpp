@@ -72,14 +72,15 @@ TEST(FavArticleRangeRead, ReplacesAnsweredRowsDropsEmptyPlacesKeepsUnansweredOne
     struct Case {
         const char* what;
         std::function<bool(int, int)> answered;
+        Outcome outcome;  // an unanswered place fails the run
         Texts table;
     };
     const Case cases[] = {
         // The empty places 1 and 3 answer "missing": 3's row goes.
-        {"device answers", nullptr, {"2 Mlijeko 2 1 1.2 0", "4 Sok 3 2 2.5 0", "5 Peti 1 0 7 0"}},
-        {"115 unanswered", [](int command, int) { return command != 115; },
+        {"device answers", nullptr, Outcome::Done, {"2 Mlijeko 2 1 1.2 0", "4 Sok 3 2 2.5 0", "5 Peti 1 0 7 0"}},
+        {"115 unanswered", [](int command, int) { return command != 115; }, Outcome::Failed,
          {"2 Mlijeko staro 2 1 1 1", "3 Stari 1 0 5 1", "5 Peti 1 0 7 0"}},
-        {"answer for 2 lost", [](int, int article) { return article != 2; },
+        {"answer for 2 lost", [](int, int article) { return article != 2; }, Outcome::Failed,
          {"2 Mlijeko staro 2 1 1 1", "4 Sok 3 2 2.5 0", "5 Peti 1 0 7 0"}},
     };
     for (const Case& c : cases) {
@@ -90,7 +91,7 @@ TEST(FavArticleRangeRead, ReplacesAnsweredRowsDropsEmptyPlacesKeepsUnansweredOne
         putArticle(f.tables, 5, QStringLiteral("Peti"), 1, 0, 7.0);
         f.answered = c.answered;
         f.answerInputs({QStringLiteral("1"), QStringLiteral("4")});
-        EXPECT_EQ(ArticlesOcitajRobuOdDo(f.app), Outcome::Done) << c.what;
+        EXPECT_EQ(ArticlesOcitajRobuOdDo(f.app), c.outcome) << c.what;
         EXPECT_EQ(f.articlesOf(115), (QList<int>{1, 2, 3, 4})) << c.what;
         EXPECT_EQ(f.table(), texts(c.table)) << c.what;
     }
@@ -112,12 +113,13 @@ TEST(FavArticleFullRead, ReadsEveryPlaceAndKeepsWhatGoesUnanswered) {
     struct Case {
         const char* what;
         std::function<bool(int, int)> answered;
+        Outcome outcome;  // an unanswered place fails the run
         Texts table;
     };
     const Case cases[] = {
-        {"device answers", nullptr,
+        {"device answers", nullptr, Outcome::Done,
          {"1 Jedan 1 0 1 0", "7 Sedam 2 1 7.5 0", "11999 Zadnji 8 3 99.99 0", "12500 Lokalni 1 0 5 0"}},
-        {"answer for 7 lost", [](int, int article) { return article != 7; },
+        {"answer for 7 lost", [](int, int article) { return article != 7; }, Outcome::Failed,
          {"1 Jedan 1 0 1 0", "7 Sedam staro 2 1 7 1", "11999 Zadnji 8 3 99.99 0", "12500 Lokalni 1 0 5 0"}},
     };
     for (const Case& c : cases) {
@@ -127,7 +129,7 @@ TEST(FavArticleFullRead, ReadsEveryPlaceAndKeepsWhatGoesUnanswered) {
         putArticle(f.tables, 7, QStringLiteral("Sedam staro"), 2, 1, 7.0);
         putArticle(f.tables, 12500, QStringLiteral("Lokalni"), 1, 0, 5.0);
         f.answered = c.answered;
-        EXPECT_EQ(ArticlesOcitajSve(f.app), Outcome::Done) << c.what;
+        EXPECT_EQ(ArticlesOcitajSve(f.app), c.outcome) << c.what;
         const QList<int> asked = f.articlesOf(115);
         ASSERT_EQ(asked.size(), kFavLastReadableArticle) << c.what;
         EXPECT_EQ(asked.front(), 1);

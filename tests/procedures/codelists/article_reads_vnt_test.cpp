@@ -59,6 +59,7 @@ TEST(VntArticleRangeRead, ReplacesAnsweredRowsDropsEmptyPlacesKeepsUnansweredOne
     struct Case {
         const char* what;
         std::function<bool(const Heard&)> answered;
+        Outcome outcome;  // an unanswered number fails the run
         Texts requests;
         Texts table;
     };
@@ -66,14 +67,17 @@ TEST(VntArticleRangeRead, ReplacesAnsweredRowsDropsEmptyPlacesKeepsUnansweredOne
         // The empty place 3 ends the read: 4 is not asked, 5 stays as it was.
         {"device answers",
          nullptr,
+         Outcome::Done,
          {"R0001", "R0002", "R0003"},
          {"1 Hljeb 1 0 1 0", "2 Mlijeko 2 1 1.2 0", "5 Peti 1 0 7 0"}},
         {"device silent",
          [](const Heard&) { return false; },
+         Outcome::Failed,
          {"R0001", "R0002", "R0003", "R0004", "R0005"},
          {"2 Mlijeko staro 2 1 1 1", "3 Stari 1 0 5 1", "5 Peti 1 0 7 1"}},
         {"answer to 2 lost",
          [](const Heard& h) { return h.data != "R0002"; },
+         Outcome::Failed,
          {"R0001", "R0002", "R0003"},
          {"1 Hljeb 1 0 1 0", "2 Mlijeko staro 2 1 1 1", "5 Peti 1 0 7 0"}},
     };
@@ -83,7 +87,7 @@ TEST(VntArticleRangeRead, ReplacesAnsweredRowsDropsEmptyPlacesKeepsUnansweredOne
         putLocalRows(f.db);
         if (c.answered) f.answers = [&](const Heard& h, int) { return c.answered(h); };
         f.answerInputs({QStringLiteral("1"), QStringLiteral("5")});
-        EXPECT_EQ(ArticlesOcitajRobuOdDo(f.app), Outcome::Done) << c.what;
+        EXPECT_EQ(ArticlesOcitajRobuOdDo(f.app), c.outcome) << c.what;
         EXPECT_EQ(f.articleRequests(), texts(c.requests)) << c.what;
         EXPECT_EQ(f.table(), texts(c.table)) << c.what;
         EXPECT_TRUE(f.ui.messages.isEmpty()) << c.what;
@@ -130,6 +134,7 @@ TEST(VntArticleFullRead, SettlesRowsByHowTheRunEnded) {
         QList<emu::vnt::Article> device;
         // Whether the device answers the n-th find request (F counts as 1).
         std::function<bool(int n)> answered;
+        Outcome outcome;  // done only when the device itself ended the run
         Texts requests;
         Texts waits;
         Texts messages;
@@ -141,15 +146,15 @@ TEST(VntArticleFullRead, SettlesRowsByHowTheRunEnded) {
     const char* noFirst = "Ne moze se pronaci prvi artikl!";
     const Case cases[] = {
         // The device's own end answer: every row it did not name is gone.
-        {"device's end answer", device, nullptr, {"F", "N", "N", "N"}, {"p300", "p20", "p20", "p20"}, {ended},
+        {"device's end answer", device, nullptr, Outcome::Done, {"F", "N", "N", "N"}, {"p300", "p20", "p20", "p20"}, {ended},
          {"2 Dva 1 0 2 0", "4 Cetiri 2 1 4 0", "6 Sest 3 2 6 0"}},
         // Silent after naming 2 and 4: 1 and 3 were skipped, so missing; 8
         // lies beyond what the device named and stays, unconfirmed.
-        {"device falls silent", device, [](int n) { return n <= 2; }, {"F", "N", "N"}, {"p300", "p20", "p20"},
+        {"device falls silent", device, [](int n) { return n <= 2; }, Outcome::Failed, {"F", "N", "N"}, {"p300", "p20", "p20"},
          {ended}, {"2 Dva 1 0 2 0", "4 Cetiri 2 1 4 0", "8 Osam 1 0 8 1"}},
-        {"no answer at all", device, [](int) { return false; }, {"F"}, {"p300"}, {noFirst},
+        {"no answer at all", device, [](int) { return false; }, Outcome::Failed, {"F"}, {"p300"}, {noFirst},
          {"1 Jedan 1 0 1 1", "3 Tri 1 0 3 1", "4 Cetiri staro 2 1 3 1", "8 Osam 1 0 8 1"}},
-        {"device empty", {}, nullptr, {"F"}, {"p300"}, {noFirst}, {}},
+        {"device empty", {}, nullptr, Outcome::Done, {"F"}, {"p300"}, {noFirst}, {}},
     };
     for (const Case& c : cases) {
         VntArticles f;
@@ -159,7 +164,7 @@ TEST(VntArticleFullRead, SettlesRowsByHowTheRunEnded) {
         putArticle(f.db, 4, QStringLiteral("Cetiri staro"), 2, 1, 3.0);
         putArticle(f.db, 8, QStringLiteral("Osam"), 1, 0, 8.0);
         if (c.answered) f.answers = [&](const Heard&, int n) { return c.answered(n); };
-        EXPECT_EQ(ArticlesOcitajSve(f.app), Outcome::Done) << c.what;
+        EXPECT_EQ(ArticlesOcitajSve(f.app), c.outcome) << c.what;
         EXPECT_EQ(f.articleRequests(), texts(c.requests)) << c.what;
         EXPECT_EQ(f.waits(), texts(c.waits)) << c.what;
         EXPECT_EQ(f.ui.messages, texts(c.messages)) << c.what;

@@ -36,13 +36,14 @@ TEST(CustomersOcitajOdDo, FavRangeDropsOnlyWhatTheDeviceReportsMissing) {
     struct Case {
         const char* what;
         int mute;
+        Outcome outcome;  // an unanswered number fails the run
         QStringList rows;
     };
     const Case cases[] = {
-        {"answered", -1,
+        {"answered", -1, Outcome::Done,
          {QStringLiteral("1|Novo ime|4200000000011"), QStringLiteral("3|Kupac tri|4200000000033"),
           QStringLiteral("4|Cetvrti|4200000000044")}},
-        {"unanswered", 125, local},
+        {"unanswered", 125, Outcome::Failed, local},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -59,7 +60,7 @@ TEST(CustomersOcitajOdDo, FavRangeDropsOnlyWhatTheDeviceReportsMissing) {
         f.ui.inputAnswers.enqueue(QStringLiteral("1"));
         f.ui.inputAnswers.enqueue(QStringLiteral("3"));
 
-        EXPECT_EQ(CustomersOcitajOdDo(f.app), Outcome::Done);
+        EXPECT_EQ(CustomersOcitajOdDo(f.app), c.outcome);
 
         EXPECT_EQ(f.commands(), (QList<int>{125, 125, 125}));
         EXPECT_EQ(rowsOf(f.tables.f_kupci, f_kupci::F_SIFRA_KUPCA, kFields), c.rows);
@@ -87,7 +88,7 @@ TEST(CustomersOcitajOdDo, VntAsksOnlyToAndEndsAtTheFirstCustomerAgain) {
                             QStringLiteral("9|Deveti|4200000000090")};
     struct Case {
         const char* what;
-        bool silent;
+        bool silent;  // and so the run fails
         QList<Heard> heard;
         QStringList rows;
     };
@@ -112,7 +113,7 @@ TEST(CustomersOcitajOdDo, VntAsksOnlyToAndEndsAtTheFirstCustomerAgain) {
         if (c.silent) f.mute(152);
         f.ui.inputAnswers.enqueue(QStringLiteral("5"));
 
-        EXPECT_EQ(CustomersOcitajOdDo(f.app), Outcome::Done);
+        EXPECT_EQ(CustomersOcitajOdDo(f.app), c.silent ? Outcome::Failed : Outcome::Done);
 
         EXPECT_EQ(f.ui.eventsOf(QStringLiteral("input")),
                   QStringList{QStringLiteral("Ucitavanje iz kase|Unesi do koje sifre veleprodajnog klijenta|1000")});

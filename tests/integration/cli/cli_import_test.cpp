@@ -14,8 +14,6 @@
 namespace kovra::test {
 namespace {
 
-QString step(const QJsonObject& fields) { return QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)); }
-
 TEST(CliImport, ATextFileBecomesArticlesThroughTheDialogsSteps) {
     Home h;
     h.startDevice("vnt");
@@ -25,22 +23,9 @@ TEST(CliImport, ATextFileBecomesArticlesThroughTheDialogsSteps) {
                                                   "103\tSecer\t3871236\t2\t1\t3\r\n"
                                                   "104\tKafa\t3871237\t2\t1\t12,5\r\n"
                                                   "105\tVoda\t3871238\t3\t0\t0,8\r\n");
-    QStringList args{QStringLiteral("--answer"),
-                     step({{QStringLiteral("rgTipovi"), QStringLiteral("0")},
-                           {QStringLiteral("cbBCSpec"), QStringLiteral("1")},
-                           {QStringLiteral("press"), QStringLiteral("Otvori")}}),
-                     QStringLiteral("--answer"), h.folder.file(QStringLiteral("artikli.txt"))};
-    const QStringList sources{QStringLiteral("SIFRA"), QStringLiteral("NAZIV"), QStringLiteral("BARKOD"),
-                              QStringLiteral("GRUPA"), QStringLiteral("PS"),    QStringLiteral("CIJENA")};
-    const QStringList targets{f_roba::F_SIFRA_ROBE,  f_roba::F_NAZIV_ROBE,      f_roba::F_BAR_CODE,
-                              f_roba::F_SIFRA_GRUPA, f_roba::F_SIFRA_POR_STOPE, f_roba::F_CIJENA_ROBE};
-    for (int i = 0; i < 6; ++i)
-        args << QStringLiteral("--answer")
-             << step({{QStringLiteral("lbIzvorSel"), sources[i]},
-                      {QStringLiteral("lbCiljSel"), targets[i]},
-                      {QStringLiteral("press"), QStringLiteral("Dodaj")}});
-    args << QStringLiteral("--answer") << step({{QStringLiteral("press"), QStringLiteral("Upisi")}})
-         << QStringLiteral("run") << QStringLiteral("Robe - Atrikli/Import Baze");
+    const QStringList args = articleImportArgs(
+        {{QStringLiteral("rgTipovi"), QStringLiteral("0")}, {QStringLiteral("cbBCSpec"), QStringLiteral("1")}},
+        h.folder.file(QStringLiteral("artikli.txt")));
 
     const CliRun r = h.run(args);
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString() << r.lines.join(u'|').toStdString();

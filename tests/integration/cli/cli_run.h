@@ -6,10 +6,13 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 #include "integration/emulator/emu_process.h"
 #include "shell/settings.h"
+#include "tables/columns.h"
 #include "support/temp_folder.h"
 
 namespace kovra::test {
@@ -19,6 +22,32 @@ struct CliRun {
     QStringList lines;  // standard output
     QString errors;
 };
+
+// One answer of a live dialog: its fields and the button to press.
+inline QString step(const QJsonObject& fields) {
+    return QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact));
+}
+
+// The answers and the entry of "Robe - Atrikli/Import Baze" over a text file
+// whose columns SIFRA, NAZIV, BARKOD, GRUPA, PS and CIJENA pair with the six
+// article columns; `opening` is the first step's fields (the file kind and
+// the options), pressed with "Otvori".
+inline QStringList articleImportArgs(QJsonObject opening, const QString& file) {
+    opening.insert(QStringLiteral("press"), QStringLiteral("Otvori"));
+    QStringList args{QStringLiteral("--answer"), step(opening), QStringLiteral("--answer"), file};
+    const QStringList sources{QStringLiteral("SIFRA"), QStringLiteral("NAZIV"), QStringLiteral("BARKOD"),
+                              QStringLiteral("GRUPA"), QStringLiteral("PS"),    QStringLiteral("CIJENA")};
+    const QStringList targets{f_roba::F_SIFRA_ROBE,  f_roba::F_NAZIV_ROBE,      f_roba::F_BAR_CODE,
+                              f_roba::F_SIFRA_GRUPA, f_roba::F_SIFRA_POR_STOPE, f_roba::F_CIJENA_ROBE};
+    for (int i = 0; i < 6; ++i)
+        args << QStringLiteral("--answer")
+             << step({{QStringLiteral("lbIzvorSel"), sources[i]},
+                      {QStringLiteral("lbCiljSel"), targets[i]},
+                      {QStringLiteral("press"), QStringLiteral("Dodaj")}});
+    args << QStringLiteral("--answer") << step({{QStringLiteral("press"), QStringLiteral("Upisi")}})
+         << QStringLiteral("run") << QStringLiteral("Robe - Atrikli/Import Baze");
+    return args;
+}
 
 // `timeoutMs` is for the runs that take minutes by their prescribed pauses.
 inline CliRun runCli(const QString& home, const QStringList& args, int timeoutMs = 60000) {

@@ -60,10 +60,6 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
-QString step(const QJsonObject& fields) {
-    return QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact));
-}
-
 // The files written under the watched names: the file itself and the
 // temporary files the savers make beside it ("<name>.<something>").
 struct WatchedFiles {
@@ -264,21 +260,7 @@ bool writeArticles(const QString& path, int first, int last) {
 
 // "Robe - Atrikli/Import Baze" of a ";"-separated article file.
 QStringList importArgs(const QString& file) {
-    QStringList args{QStringLiteral("--answer"),
-                     step({{QStringLiteral("rgTipovi"), QStringLiteral("1")}, {QStringLiteral("press"), QStringLiteral("Otvori")}}),
-                     QStringLiteral("--answer"), file};
-    const QStringList sources{QStringLiteral("SIFRA"), QStringLiteral("NAZIV"), QStringLiteral("BARKOD"),
-                              QStringLiteral("GRUPA"), QStringLiteral("PS"),    QStringLiteral("CIJENA")};
-    const QStringList targets{f_roba::F_SIFRA_ROBE,  f_roba::F_NAZIV_ROBE,      f_roba::F_BAR_CODE,
-                              f_roba::F_SIFRA_GRUPA, f_roba::F_SIFRA_POR_STOPE, f_roba::F_CIJENA_ROBE};
-    for (int i = 0; i < 6; ++i)
-        args << QStringLiteral("--answer")
-             << step({{QStringLiteral("lbIzvorSel"), sources[i]},
-                      {QStringLiteral("lbCiljSel"), targets[i]},
-                      {QStringLiteral("press"), QStringLiteral("Dodaj")}});
-    args << QStringLiteral("--answer") << step({{QStringLiteral("press"), QStringLiteral("Upisi")}})
-         << QStringLiteral("run") << QStringLiteral("Robe - Atrikli/Import Baze");
-    return args;
+    return articleImportArgs({{QStringLiteral("rgTipovi"), QStringLiteral("1")}}, file);
 }
 
 // Imports the articles numbered `first` to `last` of the article file.

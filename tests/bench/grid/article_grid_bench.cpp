@@ -98,9 +98,17 @@ struct Fixture {
     }
 };
 
-Fixture& fixture() {
-    static Fixture f;
+// Held until main ends it: a window left for the static destructors would
+// outlive its QApplication and crash the exit.
+std::unique_ptr<Fixture>& fixtureHolder() {
+    static std::unique_ptr<Fixture> f;
     return f;
+}
+
+Fixture& fixture() {
+    std::unique_ptr<Fixture>& f = fixtureHolder();
+    if (!f) f = std::make_unique<Fixture>();
+    return *f;
 }
 
 }  // namespace
@@ -178,5 +186,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    fixtureHolder().reset();
     return 0;
 }

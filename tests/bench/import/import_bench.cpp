@@ -411,6 +411,9 @@ BENCHMARK(BM_ImportXlsx)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // Every kind's 12000-row source is written before the first timing, so
+    // that no benchmark counts the writing of the files.
+    sources();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

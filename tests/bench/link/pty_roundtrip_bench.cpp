@@ -21,6 +21,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 #include <thread>
 
 #include "bench/link/null_ui.h"
@@ -37,29 +41,34 @@ namespace {
 
 constexpr int kFrame = 60;  // a typical request or answer
 
-class EchoPeer {
+// The far end of a pty: a thread that hands what arrives to `respond`, which
+// takes what it can use from `pending` and returns the bytes to send back.
+class PtyPeer {
 public:
-    EchoPeer() {
+    using Respond = std::function<QByteArray(QByteArray& pending)>;
+    explicit PtyPeer(Respond respond) : respond_(std::move(respond)) {
         char name[256] = {};
-        int slave = -1;
-        ::openpty(&master_, &slave, name, nullptr, nullptr);
+        ::openpty(&master_, &keep_, name, nullptr, nullptr);
         termios t{};
-        ::tcgetattr(slave, &t);
+        ::tcgetattr(keep_, &t);
         ::cfmakeraw(&t);
-        ::tcsetattr(slave, TCSANOW, &t);
-        keep_ = slave;
+        ::tcsetattr(keep_, TCSANOW, &t);
         path = QString::fromLocal8Bit(name);
         thread_ = std::thread([this] {
+            QByteArray pending;
             char buf[512];
             while (!stop_) {
                 pollfd p{master_, POLLIN, 0};
                 if (::poll(&p, 1, 20) <= 0) continue;
                 const ssize_t n = ::read(master_, buf, sizeof buf);
-                if (n > 0) (void)!::write(master_, buf, size_t(n));
+                if (n <= 0) continue;
+                pending.append(buf, n);
+                const QByteArray out = respond_(pending);
+                if (!out.isEmpty()) (void)!::write(master_, out.constData(), size_t(out.size()));
             }
         });
     }
-    ~EchoPeer() {
+    ~PtyPeer() {
         stop_ = true;
         thread_.join();
         ::close(master_);
@@ -68,17 +77,48 @@ public:
     QString path;
 
 private:
+    Respond respond_;
     int master_ = -1, keep_ = -1;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
+
+// Every byte straight back.
+PtyPeer echoPeer() {
+    return PtyPeer([](QByteArray& pending) { return std::exchange(pending, QByteArray()); });
+}
+
+// The termios side of the pair: raw, exclusive, queues flushed.
+int openRaw(const QString& path) {
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ::ioctl(fd, TIOCEXCL);
+    termios t{};
+    ::tcgetattr(fd, &t);
+    ::cfmakeraw(&t);
+    ::cfsetspeed(&t, B9600);
+    ::tcsetattr(fd, TCSANOW, &t);
+    ::tcflush(fd, TCIOFLUSH);
+    return fd;
+}
+
+// Reads until `size` bytes are in `buf`; false when the peer fell silent.
+bool readFully(int fd, char* buf, int size) {
+    int have = 0;
+    while (have < size) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 1000) <= 0) return false;
+        const ssize_t n = ::read(fd, buf + have, size_t(size - have));
+        if (n > 0) have += int(n);
+    }
+    return true;
+}
 
 const QByteArray kRequest(kFrame, 'R');
 
 }  // namespace
 
 static void BM_PtyRoundTripOurLayer(benchmark::State& state) {
-    EchoPeer peer;
+    PtyPeer peer = echoPeer();
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("ports"));
     QFile::link(peer.path, dir.filePath(QStringLiteral("ports/com9")));
@@ -97,26 +137,12 @@ static void BM_PtyRoundTripOurLayer(benchmark::State& state) {
 BENCHMARK(BM_PtyRoundTripOurLayer)->Iterations(1000)->Repetitions(3)->UseRealTime();
 
 static void BM_PtyRoundTripTermios(benchmark::State& state) {
-    EchoPeer peer;
-    const int fd = ::open(peer.path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    ::ioctl(fd, TIOCEXCL);
-    termios t{};
-    ::tcgetattr(fd, &t);
-    ::cfmakeraw(&t);
-    ::cfsetspeed(&t, B9600);
-    ::tcsetattr(fd, TCSANOW, &t);
-    ::tcflush(fd, TCIOFLUSH);
+    PtyPeer peer = echoPeer();
+    const int fd = openRaw(peer.path);
     char buf[kFrame];
     for (auto _ : state) {
         (void)!::write(fd, kRequest.constData(), kFrame);
-        int have = 0;
-        while (have < kFrame) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 1000) <= 0) break;
-            const ssize_t n = ::read(fd, buf + have, size_t(kFrame - have));
-            if (n > 0) have += int(n);
-        }
-        if (have != kFrame) state.SkipWithError("short answer");
+        if (!readFully(fd, buf, kFrame)) state.SkipWithError("short answer");
     }
     ::close(fd);
 }
@@ -134,48 +160,18 @@ QByteArray vntAnswer(char seq) {
 
 // Answers every whole request of `requestSize` bytes with the answer of its
 // sequence number, at once.
-class AnsweringPeer {
-public:
-    explicit AnsweringPeer(int requestSize) {
-        char name[256] = {};
-        ::openpty(&master_, &keep_, name, nullptr, nullptr);
-        termios t{};
-        ::tcgetattr(keep_, &t);
-        ::cfmakeraw(&t);
-        ::tcsetattr(keep_, TCSANOW, &t);
-        path = QString::fromLocal8Bit(name);
-        for (int seq = 0x20; seq < 0x100; ++seq) answers_[seq] = vntAnswer(char(seq));
-        thread_ = std::thread([this, requestSize] {
-            QByteArray got;
-            char buf[512];
-            while (!stop_) {
-                pollfd p{master_, POLLIN, 0};
-                if (::poll(&p, 1, 20) <= 0) continue;
-                const ssize_t n = ::read(master_, buf, sizeof buf);
-                if (n <= 0) continue;
-                got.append(buf, n);
-                while (got.size() >= requestSize) {
-                    const QByteArray& a = answers_[uchar(got[2])];
-                    (void)!::write(master_, a.constData(), size_t(a.size()));
-                    got.remove(0, requestSize);
-                }
-            }
-        });
-    }
-    ~AnsweringPeer() {
-        stop_ = true;
-        thread_.join();
-        ::close(master_);
-        ::close(keep_);
-    }
-    QString path;
-
-private:
-    int master_ = -1, keep_ = -1;
-    QByteArray answers_[0x100];
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
+PtyPeer answeringPeer(int requestSize) {
+    return PtyPeer([requestSize, answers = std::make_shared<std::vector<QByteArray>>()](QByteArray& pending) {
+        if (answers->empty())
+            for (int seq = 0; seq < 0x100; ++seq) answers->push_back(vntAnswer(char(seq)));
+        QByteArray out;
+        while (pending.size() >= requestSize) {
+            out += (*answers)[uchar(pending[2])];
+            pending.remove(0, requestSize);
+        }
+        return out;
+    });
+}
 
 int requestSize() { return int(kovra::BuildVntFrame(0x20, 97).size()); }
 
@@ -183,7 +179,7 @@ int requestSize() { return int(kovra::BuildVntFrame(0x20, 97).size()); }
 
 static void BM_PtyExchangeProgram(benchmark::State& state) {
     using namespace kovra;
-    AnsweringPeer peer(requestSize());
+    PtyPeer peer = answeringPeer(requestSize());
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("ports"));
     QFile::link(peer.path, dir.filePath(QStringLiteral("ports/com9")));
@@ -214,15 +210,8 @@ BENCHMARK(BM_PtyExchangeProgram)->Iterations(1000)->Repetitions(3)->UseRealTime(
 
 static void BM_PtyExchangeTermios(benchmark::State& state) {
     const int size = requestSize();
-    AnsweringPeer peer(size);
-    const int fd = ::open(peer.path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    ::ioctl(fd, TIOCEXCL);
-    termios t{};
-    ::tcgetattr(fd, &t);
-    ::cfmakeraw(&t);
-    ::cfsetspeed(&t, B9600);
-    ::tcsetattr(fd, TCSANOW, &t);
-    ::tcflush(fd, TCIOFLUSH);
+    PtyPeer peer = answeringPeer(size);
+    const int fd = openRaw(peer.path);
     const int answerSize = int(vntAnswer(0x20).size());
     QByteArray buf(answerSize, '\0');
     int seq = 0x20;
@@ -230,14 +219,7 @@ static void BM_PtyExchangeTermios(benchmark::State& state) {
         const QByteArray frame = kovra::BuildVntFrame(seq, 97);
         seq = seq == 0xFE ? 0x20 : seq + 1;
         (void)!::write(fd, frame.constData(), size_t(frame.size()));
-        int have = 0;
-        while (have < answerSize) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 1000) <= 0) break;
-            const ssize_t n = ::read(fd, buf.data() + have, size_t(answerSize - have));
-            if (n > 0) have += int(n);
-        }
-        if (have != answerSize) state.SkipWithError("short answer");
+        if (!readFully(fd, buf.data(), answerSize)) state.SkipWithError("short answer");
     }
     ::close(fd);
 }

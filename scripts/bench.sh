@@ -25,6 +25,7 @@ results=build/bench/results
 if [ "$report" = 1 ]; then
   rm -rf "$results"
   mkdir -p "$results"
+  git rev-parse --short HEAD > "$results/commit.txt" 2>/dev/null || true
   # The transfers register their full-size runs only when "Whole" is asked for.
   [ "$whole" = 1 ] && args+=("--benchmark_filter=.|Whole")
 fi

@@ -16,7 +16,7 @@ from datetime import datetime, timezone
 
 
 def load(results_dir):
-    runs, context = {}, {}
+    runs, context, loads = {}, {}, []
     for name in sorted(os.listdir(results_dir)):
         if not name.endswith(".json"):
             continue
@@ -26,6 +26,8 @@ def load(results_dir):
             except json.JSONDecodeError:
                 continue
         context = context or data.get("context", {})
+        if data.get("context", {}).get("load_avg"):
+            loads.append(data["context"]["load_avg"][0])
         for b in data.get("benchmarks", []):
             if b.get("error_occurred"):
                 runs.setdefault(b["run_name"], {"error": b.get("error_message", "failed")})
@@ -36,6 +38,8 @@ def load(results_dir):
                     runs[b["run_name"]] = b
             else:
                 runs.setdefault(b["run_name"], b)
+    if loads:
+        context["load_range"] = (min(loads), max(loads))
     return runs, context
 
 
@@ -118,31 +122,40 @@ def machine(context):
         pass
     cpus = context.get("num_cpus", os.cpu_count())
     mhz = context.get("mhz_per_cpu")
-    load = context.get("load_avg") or list(os.getloadavg())
+    low, high = context.get("load_range") or (os.getloadavg()[0],) * 2
     return (f"{model or platform.processor()}, {cpus} cores"
             + (f" at {mhz} MHz" if mhz else "")
-            + f"; {platform.system()} {platform.release()}; load average at the end "
-            + ", ".join(f"{x:.2f}" for x in load[:3]))
+            + f"; {platform.system()} {platform.release()}; one-minute load average {low:.2f} to {high:.2f} "
+            "as the benchmark programs started (2 means both cores busy with other work)")
 
 
 def main():
     results_dir, output = sys.argv[1], sys.argv[2]
     runs, context = load(results_dir)
     r = Report(runs)
-    commit = subprocess.run(["git", "rev-parse", "--short", "HEAD"], capture_output=True, text=True,
-                            cwd=os.path.dirname(os.path.abspath(__file__))).stdout.strip()
+    # The commit the benchmarks were built from, noted by bench.sh before the
+    # run; the one checked out now when the note is missing.
+    commit = ""
+    try:
+        with open(os.path.join(results_dir, "commit.txt"), encoding="utf-8") as f:
+            commit = f.read().strip()
+    except OSError:
+        commit = subprocess.run(["git", "rev-parse", "--short", "HEAD"], capture_output=True, text=True,
+                                cwd=os.path.dirname(os.path.abspath(__file__))).stdout.strip()
     r.out("# Performance")
     r.out()
     r.out("Made by `scripts/bench.sh --report` (add `--whole` for the full-size transfers, about an hour "
           "and a half more); do not edit by hand. Every figure is a ratio to its floor — what the line or "
           "the library alone needs — or to its baseline, with the goal it is held to.")
     r.out()
-    r.out(f"- Run: {datetime.now(timezone.utc).strftime('%Y-%m-%d %H:%M UTC')}, commit {commit or 'unknown'}, "
+    r.out(f"- Report written {datetime.now(timezone.utc).strftime('%Y-%m-%d %H:%M UTC')}; benchmarks built from "
+          f"commit {commit or 'unknown'}, "
           "Release build (`cmake --preset bench`).")
     r.out(f"- Machine: {machine(context)}.")
     r.out("- Transfers run against `kovra-emu` over a pty with its line-speed throttle on (10 bits a byte); "
           "a pty passes the program's requests at once, so of the wire floor only the answers' half is really "
-          "waited for. In-process figures are CPU time, transfers wall time.")
+          "waited for. In-process figures are CPU time, except the imports (wall time: the .xls reader "
+          "works in a child process); transfers are wall time.")
     r.out()
 
     r.out("## The link over a pty")

@@ -10,8 +10,8 @@
 # are the libraries' own process-long allocations and what valgrind cannot
 # follow, never ours). Logs go to build/default/memcheck/<program>.log; the
 # summary lists every program. A program whose log already shows a clean run
-# is not run again, so a stopped run goes on where it stopped (remove the
-# folder to start over).
+# of the same build is not run again, so a stopped run goes on where it
+# stopped (remove the folder to start over).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 labels="${1:-.}"
@@ -43,7 +43,7 @@ while IFS=$'\x1f' read -r name dir env program args; do
   [ -n "$program" ] || continue
   total=$((total + 1))
   log="$out/$(basename "$program")${args:+_$(basename "$args")}.log"
-  if grep -qs "ERROR SUMMARY: 0 errors" "$log"; then
+  if [ "$log" -nt "$program" ] && grep -qs "ERROR SUMMARY: 0 errors" "$log"; then
     echo "== $(basename "$log" .log): clean in an earlier run"
     continue
   fi

@@ -247,11 +247,14 @@ def main():
                        "with the trace on every exchange opens the trace file, appends two hexadecimal dumps "
                        "and flushes: tens of microseconds, against milliseconds of wire time.",
                        kind="cpu_time", floor_label="trace off")
-        if added is not None:
-            wire = (10 + 33) * 10 / 115200
+        _, b = find(runs, f"BM_{fam}Exchange/1")
+        if added is not None and b.get("request_bytes") and b.get("answer_bytes"):
+            # Ten bits a byte on the line: start, eight data, stop.
+            wire = (b["request_bytes"] + b["answer_bytes"]) * 10 / 115200
             share = added / wire
             r.row([f"{fam.upper()} trace cost vs the exchange's wire time at 115200 bit/s", fmt_time(added),
-                   f"{fmt_time(wire)} (wire)", f"{share:.3f}", "≤ 0.05",
+                   f"{fmt_time(wire)} (wire, {b['request_bytes']:.0f} + {b['answer_bytes']:.0f} bytes)",
+                   f"{share:.3f}", "≤ 0.05",
                    r.verdict(f"{fam} trace against the wire", share, 0.05, "the trace file is flushed per exchange.")])
     r.out()
 

@@ -47,6 +47,13 @@ QByteArray vntAnswer(char seq, char cmd, const QByteArray& data) {
     return '\x01' + covered + vntCheckChars(covered.constData(), covered.size()) + '\x03';
 }
 
+// The frame sizes of one exchange, so the report can set the trace's cost
+// against this family's own wire time.
+void wireCounters(benchmark::State& state, qsizetype request, qsizetype answer) {
+    state.counters["request_bytes"] = double(request);
+    state.counters["answer_bytes"] = double(answer);
+}
+
 }  // namespace
 
 static void BM_VntExchange(benchmark::State& state) {
@@ -59,12 +66,15 @@ static void BM_VntExchange(benchmark::State& state) {
     int parsed = 0;
     b.link.vntParsers.insert(97, [&](App&) { ++parsed; });
     b.s.CmdLabel = QStringLiteral(" CITANJE PORESKIH STOPA ");
+    qsizetype requestBytes = 0;
     for (auto _ : state) {
         NextSeqVnt(b.s);
         const QByteArray frame = BuildVntFrame(b.s.SeqNo, 97);
+        requestBytes = frame.size();
         Send_Fn3(b.app, frame, int(frame.size()));
     }
     if (parsed != int(state.iterations())) state.SkipWithError("answers were not routed");
+    wireCounters(state, requestBytes, answers[0x20].size());
 }
 BENCHMARK(BM_VntExchange)->Arg(0)->Arg(1);
 
@@ -74,18 +84,24 @@ static void BM_FavExchange(benchmark::State& state) {
     b.s.IdKasa = 1;
     b.s.VerzDrz = 17;
     Session device = b.s;
+    qsizetype answerBytes = 0;
     b.port.device = [&](const QByteArray& req) {
         device.SeqNo = uchar(req[6]);
-        return BuildFavFrame(device, 103, QByteArray(24, '\x11'));
+        QByteArray answer = BuildFavFrame(device, 103, QByteArray(24, '\x11'));
+        answerBytes = answer.size();
+        return answer;
     };
     int parsed = 0;
     b.link.favParsers.insert(103, [&](App&) { ++parsed; });
+    qsizetype requestBytes = 0;
     for (auto _ : state) {
         NextSeqFav(b.s);
         const QByteArray frame = BuildFavFrame(b.s, 103);
+        requestBytes = frame.size();
         Send_Fn2(b.app, frame, int(frame.size()));
     }
     if (parsed != int(state.iterations())) state.SkipWithError("answers were not routed");
+    wireCounters(state, requestBytes, answerBytes);
 }
 BENCHMARK(BM_FavExchange)->Arg(0)->Arg(1);
 

@@ -69,11 +69,12 @@ bool readArticle(App& app, int number, bool fav) {
     Session& s = app.s;
     s.article.number = number;
     s.CmdDone = false;
+    s.fav.answeredNo = -1;
     if (fav)
         favCommand115(app, number);
     else
         vnt107ReadArticle(app, number);
-    if (s.CmdDone && s.article.number == number) return true;
+    if (fav ? favAnswerNames(s, number) : s.CmdDone && s.article.number == number) return true;
     if (!fav && s.article.number == 0) {
         removeLocalArticle(app, number);
         return true;

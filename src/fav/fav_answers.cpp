@@ -76,6 +76,7 @@ void favAnswerRecord(App& app) {
                                    a.data(0, a.length()));
     s.AnswerText = run;
     const int record = int(a.le16(0));
+    s.fav.answeredNo = record;
     app.ui.memo2(QStringLiteral("Broj rekorda=") + favFormat("00000", record) + QStringLiteral("   ") +
                  spacedFigures(run) + kFavCrLf);
     s.CmdDone = true;
@@ -90,6 +91,7 @@ void memoryBlock(App& app, int validLength, int address, int blockAt) {
     s.CmdDone = false;
     s.AnswerText.clear();
     if (a.length() != validLength) return;
+    s.fav.answeredNo = address;
     const QString figures = hexFigures(a.data(blockAt, 64));
     s.AnswerText = figures;
     app.ui.memo2(QStringLiteral("Adresa ") + QString::number(address) + QStringLiteral("  ") +
@@ -123,6 +125,10 @@ void favAnswer101(App& app) {
 }
 
 QString favTextLineFromAnswer(const Session& s) { return favText(s, s.AnswerText.toLatin1()); }
+
+bool favAnswerNames(const Session& s, int number) {
+    return s.CmdDone && s.fav.answeredNo == number && FavAnswer(s).command() == s.LastCmd;
+}
 
 void favAnswer102(App& app) {
     Session& s = app.s;
@@ -333,6 +339,7 @@ void favAnswer127(App& app) {
     // r[k] is d(2 + k).
     const auto r = [&](int k) { return a.d(2 + k); };
     v.recordNo = int(a.le16(0));
+    v.answeredNo = v.recordNo;
     for (int k = 2; k < 114 && v.recordEmpty; ++k)
         if (r(k) != 0xFF) v.recordEmpty = false;
     if (v.recordNo == 0) {

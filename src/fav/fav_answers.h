@@ -63,4 +63,10 @@ CurrentArticle favArticleAsHeld(const Session& s, const CurrentArticle& typed);
 // byte; this is the line as the program shows it.
 QString favTextLineFromAnswer(const Session& s);
 
+// Whether the answer just received is the read answer to the request just
+// sent and names `number` (see FavValues::answeredNo): a loop over numbers
+// must not take a late answer for another number, or for another command,
+// as this one. The caller clears answeredNo before the request.
+bool favAnswerNames(const Session& s, int number);
+
 }  // namespace kovra

@@ -76,6 +76,7 @@ void favAnswer111(App& app) {
     s.AnswerText.clear();
     if (!favAnswerCovers(app, a, 35)) return;
     const int number = a.d(0) + 1;
+    s.fav.answeredNo = number;
     s.article.group = number;  // the current department
     // The 19-byte field ends in the terminator, which the test leaves out.
     if (!favPresent(a.data(1, 18))) {
@@ -123,6 +124,7 @@ void favAnswer113(App& app) {
     s.AnswerText.clear();
     if (!favAnswerCovers(app, a, 27)) return;
     const int number = a.d(0);
+    s.fav.answeredNo = number;
     const QByteArray raw = a.dataUntilNul(1, 19);
     if (!favPresent(raw)) {
         app.ui.memo2(QStringLiteral("Ne postoji grupa roba broj ") + QString::number(number));
@@ -148,6 +150,7 @@ void favAnswer115(App& app) {
     s.AnswerText.clear();
     if (!favAnswerCovers(app, a, 65)) return;
     const int number = int(a.le16(0)) + 1;
+    s.fav.answeredNo = number;
     const QByteArray raw = trimBytes(a.data(2, 37));
     art.number = number;
     art.name = favText(s, raw);
@@ -234,6 +237,7 @@ void favAnswer117(App& app) {
     s.fav.entryMissing = false;
     if (!favAnswerCovers(app, a, 44)) return;
     const int number = a.d(0) + 1;
+    s.fav.answeredNo = number;
     s.op.number = number;
     const QByteArray raw = a.dataUntilNul(1, 18);
     if (!favPresent(raw)) {
@@ -272,6 +276,7 @@ void favAnswer125(App& app) {
     s.fav.entryMissing = false;
     if (!favAnswerCovers(app, a, 108)) return;
     const int number = int(a.le16(0)) + 1;
+    s.fav.answeredNo = number;
     s.customer.number = number;
     const QByteArray ibkBytes = a.data(2, 13);
     const QString ibk = favRawText(s, ibkBytes);

@@ -86,6 +86,7 @@ struct Dump {
     int delayMs = 0;      // Delay after each request
     std::function<void(App&, int)> request;
     std::function<Record(App&, int)> record;
+    int numberShift = 0;  // the answer to number i names i + numberShift
 };
 
 // The loop all dumps share, on an open file.
@@ -99,8 +100,14 @@ Result runDump(App& app, QFile& file, const Dump& d) {
     while (index < d.end) {
         s.AnswerText.clear();
         s.CmdDone = false;
+        s.fav.answeredNo = -1;
         d.request(app, index);
         if (d.delayMs) app.clock.delay(d.delayMs);
+        // The transport does not match an answer to its request: an answer
+        // that came too late for the exchange before (another number, or
+        // another command whose parser sets CmdDone) would be written as
+        // this one. Such an answer counts as none.
+        if (!favAnswerNames(s, index + d.numberShift)) s.CmdDone = false;
         if (s.CmdDone) {
             const Record r = d.record(app, index);
             if (!r.bytes.isEmpty()) {
@@ -226,16 +233,7 @@ Outcome FavDumpFiscalMemory(App& app) {
     const auto mode = askMode(app, outcome);
     if (!mode) return outcome;
     const bool toFirstEmpty = *mode == 0;
-    // The transport does not match an answer to its request: an answer that
-    // came too late for the exchange before (another record, or another
-    // command whose parser sets CmdDone) would be copied as this record.
-    // Only a record answer naming this record counts.
-    const auto request = [](App& app, int index) {
-        app.s.fav.recordNo = -1;  // set by the record answer alone
-        favCommand127(app, index);
-        if (app.s.CmdDone && app.s.fav.recordNo != index) app.s.CmdDone = false;
-    };
-    Dump d{0, 1979, 1979, 0, request, [toFirstEmpty](App& app, int index) {
+    Dump d{0, 1979, 1979, 0, favCommand127, [toFirstEmpty](App& app, int index) {
                const QByteArray r = hexBytes(app.s.AnswerText);
                if (toFirstEmpty && r.size() == kFavFmRecordBytes && r.count(char(0xFF)) == kFavFmRecordBytes)
                    return Record{{}, true};
@@ -280,7 +278,8 @@ Outcome FavDumpDepartments(App& app) {
     Outcome outcome = Outcome::Done;
     const auto path = askFile(app, outcome);
     if (!path) return outcome;
-    return dumpToFile(app, *path, Dump{0, 7, 7, 100, favCommand111, fixedRecords(64)},
+    // Department i is asked as index i and answers as number i + 1.
+    return dumpToFile(app, *path, Dump{0, 7, 7, 100, favCommand111, fixedRecords(64), 1},
                       {QStringLiteral("Čitanje baze podgrupa/odjeljenja završeno uspješno!"),
                        QStringLiteral("Čitanje baze podgrupa/odjeljenja  nije uspjelo!")});
 }

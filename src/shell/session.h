@@ -69,6 +69,11 @@ struct FavValues {
     // The owner's numbers: answer 103, and the header record of answer 127.
     QString IBO;
     QString IPO;
+    // The record, block or entry number the last read answer named (68, 98,
+    // 99, 111, 113, 115, 117, 125, 127), -1 when it named none. The transport
+    // does not match an answer to its request, so a loop over numbers takes
+    // an answer only when it names the number asked.
+    int answeredNo = -1;
     // Fiscal-memory record state (answer 127) and the IBFM of its header record.
     int recordNo = 0;
     bool recordEmpty = true;

@@ -6,6 +6,7 @@
 
 #include "codelists/article_reads.h"
 #include "fav/fav_codelist_procedures.h"
+#include "link/fav_link.h"
 #include "procedures/codelists/article_reads_rows.h"
 #include "procedures/fav/fav_device_fixture.h"
 #include "shell/session.h"
@@ -105,6 +106,28 @@ TEST(FavArticleRangeRead, StopsAtTheLastReadableNumber) {
     EXPECT_EQ(ArticlesOcitajRobuOdDo(f.app), Outcome::Done);
     EXPECT_EQ(f.articlesOf(115), (QList<int>{11998, 11999}));
     EXPECT_EQ(f.ui.messages, QStringList{QStringLiteral("Nekorektna šifra artikla!")});
+}
+
+// An acknowledgement of another command that arrives while article 2 is
+// asked is no answer for article 2: its row stays, marked unconfirmed, and
+// the run fails.
+TEST(FavArticleRangeRead, AnotherCommandsLateAnswerIsNoAnswer) {
+    FavArticles f;
+    f.deviceHolds({{2, "Mlijeko", 2, 1, 120}});
+    putArticle(f.tables, 2, QStringLiteral("Mlijeko staro"), 2, 1, 1.0);
+    f.port.onWrite = [&f](const QByteArray& request, ScriptedSerialPort& p) {
+        const auto replies = f.device->receive(request);
+        if (quint8(request[7]) == 115 && quint8(request[9]) + 1 == 2) {
+            Session late = f.s;
+            late.SeqNo = quint8(request[6]);
+            p.queue(BuildFavFrame(late, 31, QByteArray(1, '\0')));
+            return;
+        }
+        for (const emu::Reply& r : replies) p.queue(r.frame);
+    };
+    f.answerInputs({QStringLiteral("2"), QStringLiteral("3")});
+    EXPECT_EQ(ArticlesOcitajRobuOdDo(f.app), Outcome::Failed);
+    EXPECT_EQ(f.table(), texts({"2 Mlijeko staro 2 1 1 1"}));
 }
 
 // Device: 1, 7 and 11999. Table: 2 (gone from the device), 7 with older

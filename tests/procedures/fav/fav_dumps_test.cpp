@@ -1,5 +1,7 @@
 // The FAV dumps against the device: record counts and sizes, ranges, mode 0,
 // the failure count, the stop, and the file each leaves.
+#include <utility>
+
 #include "fav/fav_dumps.h"
 #include "fav/fav_fm_texts.h"
 #include "fav_device.h"
@@ -28,13 +30,6 @@ struct FavDumps : FavDeviceFixture {
         return out;
     }
 };
-
-QByteArray record(std::initializer_list<int> head) {
-    QByteArray r(kFavFmRecordBytes, '\0');
-    int i = 0;
-    for (int b : head) r[i++] = char(b);
-    return r;
-}
 
 }  // namespace
 
@@ -163,6 +158,51 @@ TEST_F(FavDumps, FourUnansweredRequestsEndTheDumpKeepingWhatWasRead) {
 
 // The progress window's stop ends the loop after the current request; the
 // records read stay, and the next dump starts with the flag cleared.
+// A device whose every answer comes one exchange late: each answer then
+// arrives while the next number is asked. A dump takes only the answer that
+// names the number asked, so it writes the same file as on a sound line
+// instead of every record under its neighbour's number.
+TEST_F(FavDumps, AnswersThatComeOneExchangeLateAreNotTakenForTheNextNumber) {
+    editState([](QJsonObject& st) {
+        QJsonArray a;
+        for (int n : {5, 6, 7}) a.append(QJsonObject{{"number", n}, {"name", QStringLiteral("ARTIKL %1").arg(n)}});
+        st[u"articles"] = a;
+    });
+    const struct {
+        const char* name;
+        Outcome (*run)(App&);
+        QStringList inputs;
+    } cases[] = {
+        {"program memory", FavDumpProgramMemory, {}},
+        {"fiscal-memory program", FavDumpFmProgramMemory, {}},
+        {"fiscal memory", FavDumpFiscalMemory, {"0"}},
+        {"articles", FavDumpArticles, {"5", "8"}},
+        {"groups", FavDumpGroups, {}},
+        {"departments", FavDumpDepartments, {}},
+        {"cashiers", FavDumpCashiers, {}},
+        {"customers", FavDumpCustomers, {"1", "4"}},
+        {"electronic book", FavDumpElectronicBook, {"0"}},
+    };
+    const auto sound = port.onWrite;
+    for (const auto& c : cases) {
+        port.onWrite = sound;
+        answers(c.inputs);
+        ASSERT_EQ(c.run(app), Outcome::Done) << c.name;
+        const QByteArray expected = written();
+
+        QList<QByteArray> held;  // the answer of the request before
+        port.onWrite = [&](const QByteArray& request, ScriptedSerialPort& p) {
+            for (const QByteArray& frame : std::exchange(held, {})) p.queue(frame);
+            for (const emu::Reply& r : device->receive(request)) held << r.frame;
+        };
+        answers(c.inputs);
+        ui.messages.clear();
+        EXPECT_EQ(c.run(app), Outcome::Done) << c.name;
+        EXPECT_EQ(written(), expected) << c.name;
+        EXPECT_EQ(ui.messages.size(), 1) << c.name;
+    }
+}
+
 TEST_F(FavDumps, StopEndsAfterTheCurrentRequest) {
     int records = 0;
     ui.onProcessMessages = [&] {

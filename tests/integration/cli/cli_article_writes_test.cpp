@@ -14,11 +14,6 @@
 #include <numeric>
 
 #include "integration/cli/cli_run.h"
-#include "shell/activity_log.h"
-#include "shell/app.h"
-#include "shell/clock.h"
-#include "shell/session.h"
-#include "stores/protected_store.h"
 #include "support/scripted_ui.h"
 #include "tables/columns.h"
 #include "tables/store_row.h"
@@ -28,7 +23,6 @@ namespace kovra::test {
 namespace {
 
 constexpr int kArticles = 300;
-const char kIbsa[] = "1234567890123456";
 
 struct Family {
     const char* name;      // --family
@@ -99,29 +93,18 @@ struct ArticleHome : Home {
     explicit ArticleHome(const Family& family) : fam(family) {
         // An unanswered request waits 41 reads of this; answers come at once.
         set("F_REC_TIMEOUT", "10");
-        Session s;
-        ScriptedUi ui;
-        RealClock clock;
-        ActivityLog log{settings, clock, folder.path()};
-        App app{s, ui, clock, settings, log, nullptr, nullptr, folder.path(), nullptr};
-        if (fam.writeCommand == 116) {
-            set("F_FISKUREDJ", "2");
-            set("F_IDKASA", "1");
-            set("F_VERZDRZ", "17");
-            EXPECT_TRUE(WriteIbsaStore(app, QString::fromLatin1(kIbsa)));
-        }
-        Tables db{settings};
-        EXPECT_TRUE(db.OtvoriBazuPodataka(folder.path(), ui));
-        for (int n = 1; n <= kArticles; ++n)
-            storeRow(db.f_roba, db.FID_ROBA, f_roba::F_SIFRA_ROBE, n, [&](Table& t) {
-                t.setString(f_roba::F_NAZIV_ROBE, QStringLiteral("Artikl %1").arg(n));
-                t.setString(f_roba::F_BAR_CODE, QStringLiteral("0"));
-                t.setFloat(f_roba::F_SIFRA_GRUPA, 1 + n % 8);
-                t.setFloat(f_roba::F_SIFRA_POR_STOPE, n % 4);
-                t.setFloat(f_roba::F_CIJENA_ROBE, n + 0.25);
-                t.setInteger(f_roba::F_NW, 0);
-            });
-        db.closeAll();
+        if (fam.writeCommand == 116) useFavRegister();
+        seedTables([](Tables& db) {
+            for (int n = 1; n <= kArticles; ++n)
+                storeRow(db.f_roba, db.FID_ROBA, f_roba::F_SIFRA_ROBE, n, [&](Table& t) {
+                    t.setString(f_roba::F_NAZIV_ROBE, QStringLiteral("Artikl %1").arg(n));
+                    t.setString(f_roba::F_BAR_CODE, QStringLiteral("0"));
+                    t.setFloat(f_roba::F_SIFRA_GRUPA, 1 + n % 8);
+                    t.setFloat(f_roba::F_SIFRA_POR_STOPE, n % 4);
+                    t.setFloat(f_roba::F_CIJENA_ROBE, n + 0.25);
+                    t.setInteger(f_roba::F_NW, 0);
+                });
+        });
         QFile f(state);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(fam.writeCommand == 116 ? QByteArray(R"({"ibsa": ")") + kIbsa + R"(", "articles": []})"

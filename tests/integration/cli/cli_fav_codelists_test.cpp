@@ -7,11 +7,6 @@
 #include <QVariantList>
 
 #include "integration/cli/cli_run.h"
-#include "shell/activity_log.h"
-#include "shell/app.h"
-#include "shell/clock.h"
-#include "shell/session.h"
-#include "stores/protected_store.h"
 #include "support/scripted_ui.h"
 #include "tables/columns.h"
 #include "tables/tables.h"
@@ -65,22 +60,8 @@ QStringList writeLines(const CliRun& r) {
     return out;
 }
 
-// The technician's IBSA, in the program folder's store and in the device:
-// write requests carry it.
-const char kIbsa[] = "1234567890123456";
-
 struct FavHome : Home {
-    FavHome() {
-        set("F_FISKUREDJ", "2");
-        set("F_IDKASA", "1");
-        set("F_VERZDRZ", "17");
-        Session s;
-        ScriptedUi ui;
-        RealClock clock;
-        ActivityLog log{settings, clock, folder.path()};
-        App app{s, ui, clock, settings, log, nullptr, nullptr, folder.path(), nullptr};
-        EXPECT_TRUE(WriteIbsaStore(app, QString::fromLatin1(kIbsa)));
-    }
+    FavHome() { useFavRegister(); }
     // The device holding article 5 "Mlijeko" at `cents` in department 2, or
     // no article at all.
     QString deviceState(std::optional<int> cents) {

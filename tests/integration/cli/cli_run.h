@@ -5,15 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <functional>
 
 #include "integration/emulator/emu_process.h"
+#include "shell/activity_log.h"
+#include "shell/app.h"
+#include "shell/clock.h"
+#include "shell/session.h"
 #include "shell/settings.h"
-#include "tables/columns.h"
+#include "stores/protected_store.h"
+#include "support/scripted_ui.h"
 #include "support/temp_folder.h"
+#include "tables/columns.h"
+#include "tables/tables.h"
 
 namespace kovra::test {
 
@@ -49,13 +58,31 @@ inline QStringList articleImportArgs(QJsonObject opening, const QString& file) {
     return args;
 }
 
-// `timeoutMs` is for the runs that take minutes by their prescribed pauses.
-inline CliRun runCli(const QString& home, const QStringList& args, int timeoutMs = 60000) {
+// The technician's IBSA of the FAV tests, in the program folder's store and
+// in the device: write requests carry it.
+inline constexpr char kIbsa[] = "1234567890123456";
+
+// `timeoutMs` is for the runs that take minutes by their prescribed pauses;
+// an exit code of -1 is a run that did not end within it. `whileRunning`,
+// when set, is called about every 10 ms until the run ends.
+inline CliRun runCli(const QString& home, const QStringList& args, int timeoutMs = 60000,
+                     const std::function<void()>& whileRunning = {}) {
     QProcess p;
     p.setWorkingDirectory(home);  // as a user in the program folder would
     p.start(QStringLiteral(KOVRA_CLI_PATH), QStringList{QStringLiteral("--home"), home} + args);
     CliRun r;
-    if (!p.waitForFinished(timeoutMs)) {
+    bool done = false;
+    if (!whileRunning) {
+        done = p.waitForFinished(timeoutMs);
+    } else {
+        QElapsedTimer t;
+        t.start();
+        while (!done && t.elapsed() < timeoutMs) {
+            done = p.waitForFinished(10);
+            if (!done) whileRunning();
+        }
+    }
+    if (!done) {
         p.kill();
         p.waitForFinished();
         return r;
@@ -85,13 +112,36 @@ struct Home {
     void set(const char* key, const char* value) {
         EXPECT_TRUE(settings.SettingWrite(QString::fromLatin1(key), QString::fromLatin1(value))) << key;
     }
+    // The FAV register of the tests: device type 2, register 1 of version
+    // 17, and kIbsa in the program folder's store.
+    void useFavRegister() {
+        set("F_FISKUREDJ", "2");
+        set("F_IDKASA", "1");
+        set("F_VERZDRZ", "17");
+        Session s;
+        ScriptedUi ui;
+        RealClock clock;
+        ActivityLog log{settings, clock, folder.path()};
+        App app{s, ui, clock, settings, log, nullptr, nullptr, folder.path(), nullptr};
+        EXPECT_TRUE(WriteIbsaStore(app, QString::fromLatin1(kIbsa)));
+    }
+    // The program folder's tables, filled by `fill` and saved.
+    void seedTables(const std::function<void(Tables&)>& fill) {
+        ScriptedUi ui;
+        Tables db{settings};
+        ASSERT_TRUE(db.OtvoriBazuPodataka(folder.path(), ui));
+        fill(db);
+        db.closeAll();
+    }
     void startDevice(const char* family, const QStringList& more = {}) {
         const QString slave = emu.start(QStringList{QStringLiteral("--family"), QString::fromLatin1(family),
                                                     QStringLiteral("--link"), folder.file(QStringLiteral("ports/com1"))} +
                                         more);
         ASSERT_FALSE(slave.isEmpty()) << emu.errors().toStdString();
     }
-    CliRun run(const QStringList& args, int timeoutMs = 60000) { return runCli(folder.path(), args, timeoutMs); }
+    CliRun run(const QStringList& args, int timeoutMs = 60000, const std::function<void()>& whileRunning = {}) {
+        return runCli(folder.path(), args, timeoutMs, whileRunning);
+    }
 };
 
 // "NAME:PASSWORD" of an account of the technicians' list.

@@ -9,24 +9,17 @@
 // register's load). KOVRA_FAULT_SHOW prints what each run showed.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
-#include <QProcess>
 #include <QSet>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 
 #include "integration/cli/cli_run.h"
-#include "shell/activity_log.h"
-#include "shell/app.h"
-#include "shell/clock.h"
-#include "shell/session.h"
-#include "stores/protected_store.h"
 #include "support/scripted_ui.h"
 #include "tables/columns.h"
 #include "tables/store_row.h"
@@ -38,7 +31,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const char kIbsa[] = "1234567890123456";
 constexpr int kExitDone = 0;
 constexpr int kExitFailed = 4;
 // Blocks of the VNT fiscal memory a case copies (32 bytes each).
@@ -179,22 +171,11 @@ struct FaultHome : Home {
     explicit FaultHome(const Case& cs) : c(cs) {
         // An unanswered request waits 41 reads of this.
         set("F_REC_TIMEOUT", "10");
-        Session s;
-        ScriptedUi ui;
-        RealClock clock;
-        ActivityLog log{settings, clock, folder.path()};
-        App app{s, ui, clock, settings, log, nullptr, nullptr, folder.path(), nullptr};
-        if (fav(c)) {
-            set("F_FISKUREDJ", "2");
-            set("F_IDKASA", "1");
-            set("F_VERZDRZ", "17");
-            EXPECT_TRUE(WriteIbsaStore(app, QString::fromLatin1(kIbsa)));
-        }
-        Tables db{settings};
-        EXPECT_TRUE(db.OtvoriBazuPodataka(folder.path(), ui));
-        seedArticles(db);
-        seedCustomers(db);
-        db.closeAll();
+        if (fav(c)) useFavRegister();
+        seedTables([this](Tables& db) {
+            seedArticles(db);
+            seedCustomers(db);
+        });
         writeState();
         articlesBefore = articles();
         customersBefore = customers();
@@ -357,31 +338,14 @@ struct FaultHome : Home {
     // after it has taken a few of the run's requests. An exit code of -1 is
     // a run that did not end within `boundMs`.
     CliRun runWith(EmuProcess& device, const QStringList& args, bool kill, int boundMs, bool* killed = nullptr) {
-        QProcess p;
-        p.setWorkingDirectory(folder.path());
-        p.start(QStringLiteral(KOVRA_CLI_PATH), QStringList{QStringLiteral("--home"), folder.path()} + args);
-        CliRun r;
-        QElapsedTimer t;
-        t.start();
-        bool done = false;
-        while (!done && t.elapsed() < boundMs) {
-            done = p.waitForFinished(kill ? 10 : 200);
-            if (kill && !done && requestsSeen(runCommand(c)) >= 4) {
-                unplug();
-                device.stop(SIGKILL);
-                if (killed) *killed = true;
-                kill = false;
-            }
-        }
-        if (!done) {
-            p.kill();
-            p.waitForFinished();
-            return r;
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-        r.errors = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        if (!kill) return run(args, boundMs);
+        return run(args, boundMs, [&] {
+            if (!kill || requestsSeen(runCommand(c)) < 4) return;
+            unplug();
+            device.stop(SIGKILL);
+            if (killed) *killed = true;
+            kill = false;
+        });
     }
 
     // --- what the files hold afterwards

@@ -126,7 +126,7 @@ void favAnswer101(App& app) {
 
 QString favTextLineFromAnswer(const Session& s) { return favText(s, s.AnswerText.toLatin1()); }
 
-bool favAnswerNames(const Session& s, int number) {
+bool favAnswerNames(const Session& s, qint64 number) {
     return s.CmdDone && s.fav.answeredNo == number && FavAnswer(s).command() == s.LastCmd;
 }
 
@@ -310,6 +310,7 @@ void favAnswer123(App& app) {
     s.CmdDone = false;
     s.AnswerText.clear();
     if (a.length() != 63) return;
+    s.fav.answeredNo = favAnswerKey(a.le16(0), a.d(2));
     const QString figures = hexFigures(a.data(3, 60));
     s.AnswerText = figures;
     app.ui.memo2(QStringLiteral("Broj raporta=") + QString::number(a.le16(0)) + QStringLiteral("  Broj stranice=") +
@@ -322,6 +323,7 @@ void favAnswer124(App& app) {
     const FavAnswer a(s);
     s.AnswerText.clear();
     if (!favAnswerCovers(app, a, 26)) return;
+    s.fav.answeredNo = favAnswerKey(a.le16(0), a.le16(2));
     s.AnswerText = hexFigures(a.data(0, 26)) + QStringLiteral("00").repeated(6);
     s.CmdDone = true;
 }

@@ -67,6 +67,10 @@ QString favTextLineFromAnswer(const Session& s);
 // sent and names `number` (see FavValues::answeredNo): a loop over numbers
 // must not take a late answer for another number, or for another command,
 // as this one. The caller clears answeredNo before the request.
-bool favAnswerNames(const Session& s, int number);
+bool favAnswerNames(const Session& s, qint64 number);
+
+// The one number of an answer that names two (123: report and page; 124:
+// customer and report).
+constexpr qint64 favAnswerKey(qint64 first, qint64 second) { return first * 65536 + second; }
 
 }  // namespace kovra

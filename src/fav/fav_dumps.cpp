@@ -200,19 +200,31 @@ std::optional<Range> askRange(App& app, const QString& fromPrompt, const QString
 }
 
 // The daily reports with wholesale receipts, read from the fiscal memory:
-// record numbers 0 to `last`, up to the first empty record.
-QList<int> dailyReportsWithWholesale(App& app, int last, int pauseMs, int adjust) {
+// record numbers 0 to `last`, up to the first empty record. A record is asked
+// again when its answer does not come (or names another record); after four
+// such answers the list would lack reports the device holds, so there is
+// none (nullopt) and the communication problem has been shown.
+std::optional<QList<int>> dailyReportsWithWholesale(App& app, int last, int pauseMs, int adjust) {
     Session& s = app.s;
     QList<int> out;
-    for (int record = 0; record <= last && !s.AbortFlag; ++record) {
+    int failures = 0;
+    for (int record = 0; record <= last && !s.AbortFlag;) {
         s.CmdDone = false;
+        s.fav.answeredNo = -1;
         s.fav.recordEmpty = true;
         s.fav.wholesaleReceipts = 0;
         favCommand127(app, record);
         if (pauseMs) app.clock.pause(pauseMs);
+        if (!favAnswerNames(s, record)) {
+            if (++failures < kMaxFailures) continue;
+            app.ui.message(kCommProblem);
+            return std::nullopt;
+        }
+        failures = 0;
         if (s.fav.recordEmpty) break;
         if (s.fav.wholesaleReceipts != 0) out.append(s.fav.dailyReportNo + adjust);
         app.ui.processMessages();
+        ++record;
     }
     return out;
 }
@@ -339,7 +351,9 @@ Outcome FavCustomerTurnover(App& app) {
                                 QStringLiteral("Pogresan krajnji redni broj kupca!"), outcome);
     if (!range) return outcome;
     s.AbortFlag = false;
-    const QList<int> reports = dailyReportsWithWholesale(app, 1958, 0, -1);
+    const auto listed = dailyReportsWithWholesale(app, 1958, 0, -1);
+    if (!listed) return finish(app, Result::Failed, kCustomerTurnoverMessages);
+    const QList<int>& reports = *listed;
 
     QFile file(*path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -354,9 +368,10 @@ Outcome FavCustomerTurnover(App& app) {
         for (int r = 0; r < reports.size() && result == Result::Done;) {
             s.AnswerText.clear();
             s.CmdDone = false;
+            s.fav.answeredNo = -1;
             favCommand124(app, i - 1, reports[r]);
             app.clock.pause(100);
-            if (s.CmdDone) {
+            if (favAnswerNames(s, favAnswerKey(i - 1, reports[r]))) {
                 file.write(textBytes(favCustomerTurnoverText(hexBytes(s.AnswerText))));
                 file.flush();
                 failures = 0;
@@ -382,7 +397,9 @@ Outcome FavCustomerTurnoverPerReport(App& app) {
     const auto path = askFile(app, outcome);
     if (!path) return outcome;
     s.AbortFlag = false;
-    const QList<int> reports = dailyReportsWithWholesale(app, 1799, 100, 0);
+    const auto listed = dailyReportsWithWholesale(app, 1799, 100, 0);
+    if (!listed) return finish(app, Result::Failed, kCustomerTurnoverMessages);
+    const QList<int>& reports = *listed;
 
     QFile file(*path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -400,9 +417,10 @@ Outcome FavCustomerTurnoverPerReport(App& app) {
             for (int failures = 0;;) {
                 s.AnswerText.clear();
                 s.CmdDone = false;
+                s.fav.answeredNo = -1;
                 favCommand123(app, report, page);
                 app.clock.pause(100);
-                if (s.CmdDone) {
+                if (favAnswerNames(s, favAnswerKey(report - 1, page))) {
                     pages.replace(page * kPageBytes, kPageBytes,
                                   hexBytes(s.AnswerText).leftJustified(kPageBytes, '\0', true));
                     break;

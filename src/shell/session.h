@@ -70,10 +70,11 @@ struct FavValues {
     QString IBO;
     QString IPO;
     // The record, block or entry number the last read answer named (68, 98,
-    // 99, 111, 113, 115, 117, 125, 127), -1 when it named none. The transport
+    // 99, 111, 113, 115, 117, 125, 127; for 123 and 124, which name two
+    // numbers, favAnswerKey of both), -1 when it named none. The transport
     // does not match an answer to its request, so a loop over numbers takes
     // an answer only when it names the number asked.
-    int answeredNo = -1;
+    qint64 answeredNo = -1;
     // Fiscal-memory record state (answer 127) and the IBFM of its header record.
     int recordNo = 0;
     bool recordEmpty = true;

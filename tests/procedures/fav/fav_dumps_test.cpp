@@ -161,7 +161,8 @@ TEST_F(FavDumps, FourUnansweredRequestsEndTheDumpKeepingWhatWasRead) {
 // A device whose every answer comes one exchange late: each answer then
 // arrives while the next number is asked. A dump takes only the answer that
 // names the number asked, so it writes the same file as on a sound line
-// instead of every record under its neighbour's number.
+// instead of every record under its neighbour's number. The turnover
+// reports list the daily reports the same way.
 TEST_F(FavDumps, AnswersThatComeOneExchangeLateAreNotTakenForTheNextNumber) {
     editState([](QJsonObject& st) {
         QJsonArray a;
@@ -182,6 +183,8 @@ TEST_F(FavDumps, AnswersThatComeOneExchangeLateAreNotTakenForTheNextNumber) {
         {"cashiers", FavDumpCashiers, {}},
         {"customers", FavDumpCustomers, {"1", "4"}},
         {"electronic book", FavDumpElectronicBook, {"0"}},
+        {"customer turnover", FavCustomerTurnover, {"1", "3"}},
+        {"customer turnover per report", FavCustomerTurnoverPerReport, {}},
     };
     const auto sound = port.onWrite;
     for (const auto& c : cases) {
@@ -241,6 +244,27 @@ TEST_F(FavDumps, ElectronicBookRecordsAndModeZero) {
     EXPECT_EQ(quint8(f[1]), 0x44);
     EXPECT_EQ(f.mid(2, 2), QByteArray("\x00\x00", 2));
     EXPECT_EQ(f.mid(16 * records + 4), QByteArray(12, ' '));  // padded with "20"
+}
+
+// A fiscal-memory record left unanswered four times while the daily reports
+// are listed ends both turnover reports as failed, the file untouched: the
+// list would lack reports the device holds.
+TEST_F(FavDumps, TurnoverReportsFailWhenTheDailyReportsCannotBeListed) {
+    answerUpTo = 0;
+    const struct {
+        Outcome (*run)(App&);
+        QStringList inputs;
+    } cases[] = {{FavCustomerTurnover, {"1", "3"}}, {FavCustomerTurnoverPerReport, {}}};
+    for (const auto& c : cases) {
+        folder.write(QStringLiteral("dump.bin"), "kept");
+        answers(c.inputs);
+        ui.messages.clear();
+        EXPECT_EQ(c.run(app), Outcome::Failed);
+        EXPECT_EQ(ui.messages, (QStringList{QStringLiteral("Problemi u komunikaciji sa kasom!"),
+                                            QStringLiteral("Čitanje podataka o kupcima  nije uspjelo!")}));
+        EXPECT_EQ(written(), "kept");
+    }
+    EXPECT_EQ(commands(), QList<int>(8, 127));
 }
 
 // The daily reports with wholesale receipts decide which turnover is read.

@@ -5,14 +5,14 @@ include(GoogleTest)
 # With KOVRA_INTEGRATION off, a test of the label integration is declared (so
 # that its folder's list still reads) but neither built by default nor run.
 function(kovra_test name label)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} kovra_testsupport GTest::gtest GTest::gmock GTest::gtest_main kovra_options)
   if(label STREQUAL "integration" AND NOT KOVRA_INTEGRATION)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
   endif()
-  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} PROPERTIES LABELS ${label} ${ARG_PROPERTIES} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # Every fuzz target, so that scripts/fuzz.sh builds those and nothing else.

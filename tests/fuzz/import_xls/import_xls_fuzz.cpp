@@ -7,15 +7,33 @@
 // buffer through iconv in freexl_open, leaks on its error paths, a 4 GB
 // allocation): the reader therefore runs it in a child process, and such
 // inputs, kept in the corpus, must come back as Error like any other.
+#include <pthread.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 
 #include "import/sheet_source.h"
 #include "shell/errors.h"
+
+// Present only in a sanitizer build.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
+namespace {
+
+// A child that FreeXL brings down must end as it does outside the fuzzer:
+// plainly, for the reader to report a broken file. The fuzzer's crash
+// handlers, inherited over fork, would instead record the input as a crash
+// of this process, which went on unharmed.
+const int childEndsPlainly = pthread_atfork(nullptr, nullptr, [] {
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
+    for (const int s : {SIGSEGV, SIGBUS, SIGABRT, SIGILL, SIGFPE}) std::signal(s, SIG_DFL);
+});
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QString path =

@@ -66,8 +66,13 @@ bool bitmapRowsFit(const QByteArray& b) {
     // Run-length and embedded JPEG/PNG pictures carry no fixed row size.
     if (compression != 0 && compression != 3 && compression != 6) return true;
     if (width <= 0 || bits <= 0) return true;  // its reader refuses those
+    // Below 2^47: width is under 2^31 and bits under 2^16. The rows are set
+    // against the room after the offset by division, as their product with
+    // the stride need not fit in 64 bits.
     const qint64 stride = (width * bits + 31) / 32 * 4;
-    return qint64(offset) + stride * qAbs(height) <= b.size();
+    const qint64 rows = qAbs(height);
+    const qint64 room = qint64(b.size()) - qint64(offset);
+    return room >= 0 && (rows == 0 || stride <= room / rows);
 }
 
 }  // namespace

@@ -156,6 +156,13 @@ TEST(LogoPicture, ABitmapWhoseRowsRunPastItsEndIsRefused) {
         {"more rows promised than stored", withLe32(22, 5), false},
         {"upside-down rows, more promised", withLe32(22, quint32(-5)), false},
         {"rows start past the end", withLe32(10, quint32(sound.size())), false},
+        // Rows whose size times their count passes 64 bits.
+        {"widest, tallest, deepest", [&] {
+             QByteArray b = withLe32(18, 0x7FFFFFFF);
+             for (int i = 0; i < 4; ++i) b[22 + i] = b[18 + i];
+             b[28] = b[29] = char(0xFF);
+             return b;
+         }(), false},
         {"not a bitmap: PNG", encoded(logoImage(sample(9, 3)), "PNG"), true},
         {"no picture at all", QByteArray("BM"), false},
     };

@@ -157,7 +157,10 @@ void favAnswer115(App& app) {
     if (!favPresent(raw)) {
         app.ui.memo2(QStringLiteral("Ne postoji  artikl broj ") + QString::number(number) + kFavCrLf);
         s.CmdDone = true;
-        if (favTablesOpen(app)) {
+        // Only a read drops the local row. In a write, an empty place may be
+        // a late answer from before the article was written: the row stays,
+        // left unconfirmed by the write.
+        if (s.fav.articleReadMode && favTablesOpen(app)) {
             Tables& db = *app.db;
             deleteRow(db.f_roba, db.FID_ROBA, f_roba::F_SIFRA_ROBE, number);
             db.f_roba.mergeChangeLog();

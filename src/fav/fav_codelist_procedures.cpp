@@ -77,6 +77,7 @@ namespace {
 // read-back, whose "missing" answer drops the local row.
 void deletionStep(App& app, int number) {
     Session& s = app.s;
+    setArticleReadMode(s);
     CurrentArticle& a = s.article;
     a.number = number;
     a.group = 1;
@@ -417,6 +418,7 @@ Outcome favReadHeaderIntoTable(App& app) {
 
 void favDeleteArticle(App& app, int number) {
     Session& s = app.s;
+    setArticleReadMode(s);
     s.article.number = number;
     s.article.name.clear();
     favCommand116(app);

@@ -43,16 +43,24 @@ struct Fixture : FavCommandFixture {
 
 }  // namespace
 
-TEST(FavArticle, MissingArticleIsReportedAndItsRowDeleted) {
-    Fixture f;
-    for (int n : {4, 5, 6}) f.storeLocal(n, "Stari");
-    f.read(5, le16(4) + filled(63, 0xFF));
-    EXPECT_EQ(f.memo2Texts(), QStringList{"Ne postoji  artikl broj 5\r\n"});
-    EXPECT_TRUE(f.s.CmdDone);
-    EXPECT_EQ(f.s.AnswerText, "00005");
-    EXPECT_FALSE(f.hasArticle(5));
-    EXPECT_TRUE(f.hasArticle(4));
-    EXPECT_TRUE(f.hasArticle(6));
+// A read drops the row of an empty place. A write keeps it: the empty place
+// may be a late answer from before the article was written.
+TEST(FavArticle, MissingArticleIsReportedAndOnlyAReadDeletesItsRow) {
+    for (const bool reading : {true, false}) {
+        Fixture f;
+        for (int n : {4, 5, 6}) f.storeLocal(n, "Stari");
+        if (reading)
+            setArticleReadMode(f.s);
+        else
+            setArticleWriteMode(f.s, 5, "Stari");
+        f.read(5, le16(4) + filled(63, 0xFF));
+        EXPECT_EQ(f.memo2Texts(), QStringList{"Ne postoji  artikl broj 5\r\n"});
+        EXPECT_TRUE(f.s.CmdDone);
+        EXPECT_EQ(f.s.AnswerText, "00005");
+        EXPECT_EQ(f.hasArticle(5), !reading) << reading;
+        EXPECT_TRUE(f.hasArticle(4));
+        EXPECT_TRUE(f.hasArticle(6));
+    }
 }
 
 TEST(FavArticle, ReadModeShowsAndStoresTheArticle) {

@@ -39,6 +39,8 @@ TEST(FavDeviceRoundTrip, ArticleWrittenReadBackAndDeleted) {
     EXPECT_EQ(f.tables.f_roba.asFloat("F_SIFRA_POR_STOPE"), 2);
     EXPECT_DOUBLE_EQ(f.tables.f_roba.asFloat("F_CIJENA_ROBE"), 4.99);
 
+    // A deletion, as the procedures send it: its read-back is a read.
+    setArticleReadMode(f.s);
     f.s.article.name.clear();
     favCommand116(f.app);
     EXPECT_TRUE(f.s.FrameOK);

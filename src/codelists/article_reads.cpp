@@ -69,7 +69,6 @@ bool readArticle(App& app, int number, bool fav) {
     Session& s = app.s;
     s.article.number = number;
     s.CmdDone = false;
-    s.fav.answeredNo = -1;
     if (fav)
         favCommand115(app, number);
     else

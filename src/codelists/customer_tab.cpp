@@ -3,6 +3,7 @@
 #include <QList>
 
 #include "codelists/tab_support.h"
+#include "fav/fav_answers.h"
 #include "fav/fav_codelist_procedures.h"
 #include "fav/fav_requests.h"
 #include "shell/app.h"
@@ -61,13 +62,11 @@ bool readFavRange(App& app, const CodeRange& range) {
     bool complete = true;
     for (int n = range.from; n <= range.to; ++n) {
         if (n > range.from) app.clock.delay(100);
-        s.CmdDone = false;
         s.fav.entryMissing = false;
-        // The answer names its customer; one that came too late for the
-        // request before names another and counts as no answer.
-        s.customer.number = -1;
         favCommand125(app, n, kAnyIbk);
-        const bool answered = s.CmdDone && s.customer.number == n;
+        // A late answer, to the request before or of another command, counts
+        // as no answer.
+        const bool answered = favAnswerNames(s, n);
         // Only the device's "no such customer" drops the local row; an answer
         // replaces it and no answer leaves it.
         if (answered && s.fav.entryMissing) dropCustomers(app, n, n);

@@ -66,7 +66,7 @@ QString favTextLineFromAnswer(const Session& s);
 // Whether the answer just received is the read answer to the request just
 // sent and names `number` (see FavValues::answeredNo): a loop over numbers
 // must not take a late answer for another number, or for another command,
-// as this one. The caller clears answeredNo before the request.
+// as this one. Each exchange clears answeredNo before its request.
 bool favAnswerNames(const Session& s, qint64 number);
 
 // The one number of an answer that names two (123: report and page; 124:

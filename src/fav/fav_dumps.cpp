@@ -100,7 +100,6 @@ Result runDump(App& app, QFile& file, const Dump& d) {
     while (index < d.end) {
         s.AnswerText.clear();
         s.CmdDone = false;
-        s.fav.answeredNo = -1;
         d.request(app, index);
         if (d.delayMs) app.clock.delay(d.delayMs);
         // The transport does not match an answer to its request: an answer
@@ -210,7 +209,6 @@ std::optional<QList<int>> dailyReportsWithWholesale(App& app, int last, int paus
     int failures = 0;
     for (int record = 0; record <= last && !s.AbortFlag;) {
         s.CmdDone = false;
-        s.fav.answeredNo = -1;
         s.fav.recordEmpty = true;
         s.fav.wholesaleReceipts = 0;
         favCommand127(app, record);
@@ -368,7 +366,6 @@ Outcome FavCustomerTurnover(App& app) {
         for (int r = 0; r < reports.size() && result == Result::Done;) {
             s.AnswerText.clear();
             s.CmdDone = false;
-            s.fav.answeredNo = -1;
             favCommand124(app, i - 1, reports[r]);
             app.clock.pause(100);
             if (favAnswerNames(s, favAnswerKey(i - 1, reports[r]))) {
@@ -417,7 +414,6 @@ Outcome FavCustomerTurnoverPerReport(App& app) {
             for (int failures = 0;;) {
                 s.AnswerText.clear();
                 s.CmdDone = false;
-                s.fav.answeredNo = -1;
                 favCommand123(app, report, page);
                 app.clock.pause(100);
                 if (favAnswerNames(s, favAnswerKey(report - 1, page))) {

@@ -131,6 +131,7 @@ void Send_Fn2(App& app, const QByteArray& frame, int count) {
     // As Send_Fn3: no outcome of an earlier exchange survives this one.
     s.CmdDone = false;
     s.FrameOK = false;
+    s.fav.answeredNo = -1;
     const QByteArray request = frame.left(qBound(0, count, int(frame.size())));
     QStringList trace;
     runExchange(app, [&] {

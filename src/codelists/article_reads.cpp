@@ -267,7 +267,6 @@ Outcome ArticlesUkloni(App& app) {
         return Outcome::Failed;
     }
     if (favSelected(app)) {
-        setArticleReadMode(app.s);
         favDeleteArticle(app, *number);
     } else {
         removeVntArticle(app, *number);

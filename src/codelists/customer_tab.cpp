@@ -62,7 +62,6 @@ bool readFavRange(App& app, const CodeRange& range) {
     bool complete = true;
     for (int n = range.from; n <= range.to; ++n) {
         if (n > range.from) app.clock.delay(100);
-        s.fav.entryMissing = false;
         favCommand125(app, n, kAnyIbk);
         // A late answer, to the request before or of another command, counts
         // as no answer.

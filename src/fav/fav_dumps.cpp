@@ -98,16 +98,13 @@ Result runDump(App& app, QFile& file, const Dump& d) {
     int failures = 0;
     Result result = Result::Done;
     while (index < d.end) {
-        s.AnswerText.clear();
-        s.CmdDone = false;
         d.request(app, index);
         if (d.delayMs) app.clock.delay(d.delayMs);
         // The transport does not match an answer to its request: an answer
         // that came too late for the exchange before (another number, or
         // another command whose parser sets CmdDone) would be written as
         // this one. Such an answer counts as none.
-        if (!favAnswerNames(s, index + d.numberShift)) s.CmdDone = false;
-        if (s.CmdDone) {
+        if (favAnswerNames(s, index + d.numberShift)) {
             const Record r = d.record(app, index);
             if (!r.bytes.isEmpty()) {
                 file.write(r.bytes);
@@ -208,9 +205,6 @@ std::optional<QList<int>> dailyReportsWithWholesale(App& app, int last, int paus
     QList<int> out;
     int failures = 0;
     for (int record = 0; record <= last && !s.AbortFlag;) {
-        s.CmdDone = false;
-        s.fav.recordEmpty = true;
-        s.fav.wholesaleReceipts = 0;
         favCommand127(app, record);
         if (pauseMs) app.clock.pause(pauseMs);
         if (!favAnswerNames(s, record)) {
@@ -364,8 +358,6 @@ Outcome FavCustomerTurnover(App& app) {
     int failures = 0;
     for (int i = range->from; result == Result::Done && (i < range->to || i == range->from); ++i) {
         for (int r = 0; r < reports.size() && result == Result::Done;) {
-            s.AnswerText.clear();
-            s.CmdDone = false;
             favCommand124(app, i - 1, reports[r]);
             app.clock.pause(100);
             if (favAnswerNames(s, favAnswerKey(i - 1, reports[r]))) {
@@ -412,8 +404,6 @@ Outcome FavCustomerTurnoverPerReport(App& app) {
         QByteArray pages(kPages * kPageBytes, '\0');
         for (int page = 0; page < kPages && !s.AbortFlag; ++page) {
             for (int failures = 0;;) {
-                s.AnswerText.clear();
-                s.CmdDone = false;
                 favCommand123(app, report, page);
                 app.clock.pause(100);
                 if (favAnswerNames(s, favAnswerKey(report - 1, page))) {
